@@ -1,0 +1,14 @@
+#include "common/service_stop.h"
+
+#include "common/fm_trace.h"
+#include "fmdb_common/service_flag.h"
+
+namespace Norvfm {
+
+bool IsSystemStopping(const char* function) {
+    if (CFMServiceFlag::instance()->getServiceStatus() != FM_SERVICE_STOPPING) return false;
+    FMTRACE(TRACE_ERROR, "%s, the system is stopping!", function);
+    return true;
+}
+
+}  // namespace Norvfm

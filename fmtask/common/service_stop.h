@@ -1,0 +1,9 @@
+// The stop check of loops and passes.
+#pragma once
+
+namespace Norvfm {
+
+// True while the service is stopping; then traces "<function>, the system is stopping!" at level 5.
+bool IsSystemStopping(const char* function);
+
+}  // namespace Norvfm

@@ -1,0 +1,72 @@
+// Failure maps: per result code, the ids of the batch items that failed with it. Every batch
+// operation fills one that its caller owns. The helpers are written once over the item type, so the
+// configuration operations use the same shape over alarm types and redefinition rules.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+
+#include "fmtask/result_codes.h"
+
+namespace Norvfm {
+
+template <class Item>
+using TFailMap = std::map<int32_t, std::list<Item>>;
+
+// Result code -> alarm serial numbers, log or list ids, rule or package ids.
+using FailMap_t = TFailMap<int32_t>;
+
+// Files the id at the end of the code's list (the id comes before the code).
+template <class Item>
+void addFailedId(TFailMap<Item>& failMap, const Item& id, int32_t code) {
+    failMap[code].push_back(id);
+}
+
+// Number of ids filed, whatever their codes; an id filed twice counts twice.
+template <class Item>
+int32_t getFailedCount(const TFailMap<Item>& failMap) {
+    int32_t count = 0;
+    for (const auto& entry : failMap) count += static_cast<int32_t>(entry.second.size());
+    return count;
+}
+
+// Appends every id, in ascending code order, each list in its own order.
+template <class Item>
+void getFailedIds(const TFailMap<Item>& failMap, std::list<Item>& ids) {
+    for (const auto& entry : failMap) ids.insert(ids.end(), entry.second.begin(), entry.second.end());
+}
+
+// Appends the source's ids to the target's lists of the same codes; the source is unchanged.
+template <class Item>
+void mergeFailMap(const TFailMap<Item>& source, TFailMap<Item>& target) {
+    for (const auto& entry : source) {
+        if (entry.second.empty()) continue;  // never leave an empty list behind
+        auto& ids = target[entry.first];
+        ids.insert(ids.end(), entry.second.begin(), entry.second.end());
+    }
+}
+
+// The batch result: no entry FM_OK; a count other than the total FM_HOK; one code that code;
+// several codes FM_FAIL. Only equality with the total counts, so a map holding more ids than the
+// total is a partial success.
+template <class Item>
+void getBatchResult(const TFailMap<Item>& failMap, int32_t total, int32_t& result) {
+    if (failMap.empty()) {
+        result = FM_OK;
+    } else if (getFailedCount(failMap) != total) {
+        result = FM_HOK;
+    } else if (failMap.size() == 1) {
+        result = failMap.begin()->first;
+    } else {
+        result = FM_FAIL;
+    }
+}
+
+template <class Item>
+void listToSet(const std::list<Item>& ids, std::set<Item>& out) {
+    out.insert(ids.begin(), ids.end());
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,17 @@
+#include "fm_common/norv_setting_op.h"
+
+namespace Norvfm {
+
+FMHOST_DEFINE_SERVICE(CNorvSettingOP, instance)
+
+CNorvSettingOP::~CNorvSettingOP() = default;
+
+int CNorvSettingOP::getCorEngineNum() {
+    return m_corEngineNum;
+}
+
+int32_t CNorvSettingOP::getC1ValueRuleExistTime() {
+    return m_c1ExistTime;
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,32 @@
+// The settings service: typed settings of the alarm service.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "fmhost_export.h"
+#include "host_service.h"
+
+namespace Norvfm {
+
+class FMHOST_API CNorvSettingOP {
+  public:
+    virtual ~CNorvSettingOP();
+    FMHOST_SERVICE(CNorvSettingOP, instance);
+
+    // Number of correlation engines.
+    virtual int getCorEngineNum();
+    // How long (seconds) a pending NE FDN change still applies to arriving alarms.
+    virtual int32_t getC1ValueRuleExistTime();
+
+    // Stand-in settings, written by the host or a test.
+    void setCorEngineNum(int count) { m_corEngineNum = count; }
+    void setC1ValueRuleExistTime(int32_t seconds) { m_c1ExistTime = seconds; }
+
+  private:
+    std::atomic<int> m_corEngineNum{4};
+    std::atomic<int32_t> m_c1ExistTime{300};
+};
+
+}  // namespace Norvfm

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "fmtask/alarm_batch.h"
+#include "support/sync.h"
+
+namespace Norvfm {
+namespace {
+
+// A record that counts its deletions.
+struct Counted {
+    explicit Counted(std::atomic<int>& deletions) : deletions(deletions) {}
+    ~Counted() { ++deletions; }
+    std::atomic<int>& deletions;
+};
+using CountedPtr = FMSmartPoint<Counted, FMSmartPointPoolLockStrategy<10>>;
+
+TEST(AlarmHandleTest, RecordDeletedOnceWhenLastOwnerGoes) {
+    std::atomic<int> deletions{0};
+    auto* first = new CountedPtr(new Counted(deletions));
+    EXPECT_EQ(first->useCount(), 1);
+    auto* second = new CountedPtr(*first);
+    EXPECT_EQ(first->useCount(), 2);
+    EXPECT_EQ(first->get(), second->get());
+    delete first;
+    EXPECT_EQ(deletions, 0);
+    EXPECT_EQ(second->useCount(), 1);
+    delete second;
+    EXPECT_EQ(deletions, 1);
+}
+
+TEST(AlarmHandleTest, AssignmentRules) {
+    std::atomic<int> deletions{0};
+    CountedPtr handle(new Counted(deletions));
+    CountedPtr& alias = handle;
+    handle = alias;
+    EXPECT_EQ(handle.useCount(), 1) << "self-assignment changes nothing";
+
+    CountedPtr other(new Counted(deletions));
+    other = handle;
+    EXPECT_EQ(deletions, 1) << "the target's old record goes";
+    EXPECT_EQ(handle.useCount(), 2);
+
+    CountedPtr empty;
+    other = empty;
+    handle = empty;
+    EXPECT_EQ(deletions, 2) << "assigning an empty handle drops the last reference";
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(handle.useCount(), 0);
+}
+
+TEST(AlarmHandleTest, NullRecordHandleFreesOnlyItsHolder) {
+    AlmPtr handle(static_cast<AlmRecord_t*>(nullptr));
+    AlmPtr copy(handle);
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(copy.useCount(), 2);
+    AlmPtr empty;
+    AlmPtr emptyCopy(empty);
+    EXPECT_EQ(emptyCopy.useCount(), 0);
+}
+
+TEST(AlarmHandleTest, LocksHandedOutRoundRobin) {
+    std::vector<AlmPtr> handles;
+    for (int i = 0; i < 11; ++i) handles.emplace_back(new AlmRecord_t);
+    EXPECT_EQ(handles[10].holder()->lock(), handles[0].holder()->lock());
+    for (int i = 1; i < 10; ++i) EXPECT_NE(handles[i].holder()->lock(), handles[0].holder()->lock());
+}
+
+TEST(AlarmHandleTest, RecordCopyIsIndependent) {
+    AlmRecord_t record;
+    record.intFdnIds.setValue(0, FDN_ID_COL_LINK, 42);
+    record.nefdn = "NE=1";
+    AlmRecord_t copy(record);
+    copy.intFdnIds.setValue(0, FDN_ID_COL_LINK, 7);
+    copy.nefdn = "NE=2";
+    EXPECT_EQ(record.intFdnIds.getValue(0, FDN_ID_COL_LINK), 42);
+    EXPECT_EQ(record.intFdnIds.getValue(0, 3), 0);
+    EXPECT_EQ(record.nefdn, "NE=1");
+}
+
+TEST(AlarmHandleTest, EightThreadsCopyingOneHandle) {
+    std::atomic<int> deletions{0};
+    auto* shared = new CountedPtr(new Counted(deletions));
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20000;
+    test::Latch start(1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            start.Wait();
+            std::vector<CountedPtr> mine;
+            for (int i = 0; i < kRounds; ++i) {
+                mine.emplace_back(*shared);
+                if (mine.size() > 16) mine.erase(mine.begin());
+            }
+        });
+    start.CountDown();
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(shared->useCount(), 1);
+    EXPECT_EQ(deletions, 0);
+    delete shared;
+    EXPECT_EQ(deletions, 1);
+}
+
+}  // namespace
+}  // namespace Norvfm

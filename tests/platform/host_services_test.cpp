@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common_log/trace_client.h"
+#include "fm_common/central_cfg.h"
+#include "fm_common/param_flag.h"
+#include "fmdb_common/service_flag.h"
+#include "fmtask/result_codes.h"
+#include "host_service.h"
+#include "support/host_fixture.h"
+
+namespace Norvfm {
+namespace {
+
+class HostServicesTest : public test::HostTest {};
+
+TEST_F(HostServicesTest, TraceSinkKeepsLevelsAndText) {
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_WARNING, "CAlmRecTask::Init, size: %d", 5000);
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_PROGRESS, "%s, done", "CAlmRecTask::Init");
+    EXPECT_TRUE(TraceClient::Contains(TRACE_WARNING, "CAlmRecTask::Init, size: 5000"));
+    EXPECT_FALSE(TraceClient::Contains(TRACE_ERROR, "CAlmRecTask::Init"));
+    EXPECT_EQ(TraceClient::Count(0, "CAlmRecTask::Init"), 2u);
+    const auto records = TraceClient::Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].module, FM_TRACE_MODULE);
+    EXPECT_EQ(records[1].level, TRACE_PROGRESS);
+}
+
+TEST_F(HostServicesTest, TraceSinkIsBoundedAndFormatsLongTexts) {
+    TraceClient::SetSinkCapacity(3);
+    for (int i = 0; i < 5; ++i) TraceClient::Trace(FM_TRACE_MODULE, TRACE_DETAIL, "record %d", i);
+    const auto records = TraceClient::Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records.front().text, "record 2");
+    TraceClient::SetSinkCapacity(20000);
+    const std::string longText(3000, 'x');
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_DETAIL, "%s!", longText.c_str());
+    EXPECT_EQ(TraceClient::Records().back().text, longText + "!");
+}
+
+TEST_F(HostServicesTest, FunctionTraceScopesOnlyWhenSwitchedOn) {
+    { FuncTraceWrapper scope("CAlmRecTask::ProcessTask"); }
+    EXPECT_FALSE(TraceClient::Contains(0, "CAlmRecTask::ProcessTask"));
+    TraceClient::SetFunctionTrace(true);
+    { FuncTraceWrapper scope("CAlmRecTask::ProcessTask"); }
+    TraceClient::SetFunctionTrace(false);
+    EXPECT_TRUE(TraceClient::Contains(TRACE_DETAIL, "CAlmRecTask::ProcessTask enter"));
+    EXPECT_TRUE(TraceClient::Contains(TRACE_DETAIL, "CAlmRecTask::ProcessTask leave"));
+}
+
+TEST_F(HostServicesTest, ParamFlagBits) {
+    struct Case {
+        uint32_t word;
+        int bit;
+        int value;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {0u, 0, 1, 1u},         {1u, 0, 0, 0u},         {0u, 8, 1, 0x100u},
+        {0x1C0u, 7, 0, 0x140u}, {0x140u, 7, 1, 0x1C0u}, {0xFFu, 31, 1, 0x800000FFu},
+        {5u, 32, 1, 5u},
+    };
+    for (const Case& c : cases) {
+        uint32_t word = c.word;
+        setParamFlag(word, c.bit, c.value);
+        EXPECT_EQ(word, c.after) << "bit " << c.bit;
+        if (c.bit < 32) {
+            EXPECT_EQ(getParamFlag(word, c.bit), c.value);
+        }
+    }
+    int32_t flags = 3;
+    setParamFlag(flags, 0, 0);
+    EXPECT_EQ(flags, 2);
+    EXPECT_EQ(getParamFlag(2u, -1), 0);
+}
+
+TEST_F(HostServicesTest, CentralConfigByPathAndKey) {
+    std::string value = "unchanged";
+    EXPECT_EQ(CCentralCfg::instance()->GetParamValue("/norv/tazo/system", "BuffCntLimit", value), FM_FAIL);
+    EXPECT_EQ(value, "unchanged");
+    CCentralCfg::instance()->SetParamValue("/norv/tazo/system", "BuffCntLimit", "42");
+    EXPECT_EQ(CCentralCfg::instance()->GetParamValue("/norv/tazo/system", "BuffCntLimit", value), FM_OK);
+    EXPECT_EQ(value, "42");
+    EXPECT_EQ(CCentralCfg::instance()->GetParamValue("/norv/tazo/other", "BuffCntLimit", value), FM_FAIL);
+}
+
+// A replaced service stays callable through pointers taken before; a reset gives a fresh default.
+class StoppingFlag : public CFMServiceFlag {
+  public:
+    int getServiceStatus() override { return FM_SERVICE_STOPPING; }
+};
+
+TEST_F(HostServicesTest, InstallReplacesAndResetRestoresTheDefault) {
+    CFMServiceFlag* before = CFMServiceFlag::instance();
+    EXPECT_EQ(before->getServiceStatus(), FM_SERVICE_RUNNING);
+    CFMServiceFlag::Install(std::make_unique<StoppingFlag>());
+    EXPECT_EQ(CFMServiceFlag::instance()->getServiceStatus(), FM_SERVICE_STOPPING);
+    EXPECT_EQ(before->getServiceStatus(), FM_SERVICE_RUNNING) << "the replaced service is still alive";
+    CCentralCfg::instance()->SetParamValue("p", "k", "v");
+    host::ResetAllServices();
+    EXPECT_EQ(CFMServiceFlag::instance()->getServiceStatus(), FM_SERVICE_RUNNING);
+    std::string value;
+    EXPECT_EQ(CCentralCfg::instance()->GetParamValue("p", "k", value), FM_FAIL);
+}
+
+}  // namespace
+}  // namespace Norvfm
