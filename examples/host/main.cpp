@@ -1,5 +1,6 @@
-// The example host: starts the host stand-in, loads the task library the way a host process does,
-// and drives it. Usage: fmtask-host [path-to-libfmtask.so]
+// The example host: starts the host stand-in, loads the task library and drives it. Like a host
+// built against the library, it is linked with libfmtask; it also opens the library by path and
+// checks that its export table holds what a host resolves. Usage: fmtask-host [path-to-libfmtask.so]
 #include <dlfcn.h>
 
 #include <atomic>
