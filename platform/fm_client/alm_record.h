@@ -40,6 +40,10 @@ struct FMHOST_API AlmRecord_t {
     int32_t devCsn = 0;  // the device's serial number
     uint32_t para8 = 0;  // flag word; bits 6 to 8 are the correlation state
     int32_t ackOperator = -1;
+    int8_t ackFlag = 0;  // 1 = acknowledged
+    int32_t ackTime = 0;
+    int32_t ackUserId = 0;
+    int32_t clearUserId = 0;
     int32_t lMarkValue = 0;
     std::string nefdn;  // the NE's oid as text
     std::string neFdn;  // the NE's FDN

@@ -1,0 +1,59 @@
+#include "fm_common/fdn_manager.h"
+
+#include "fm_moresource/fdn_splitter.h"
+
+namespace Norvfm {
+
+FMHOST_DEFINE_SERVICE(CFdnManager, instance)
+
+CFdnManager::~CFdnManager() = default;
+
+void CFdnManager::GetIntFdnMap(const std::set<std::string>& texts, std::map<std::string, int32_t>& ids) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (const std::string& text : texts) {
+        auto it = m_idByFdn.find(text);
+        if (it != m_idByFdn.end()) ids[text] = it->second;
+    }
+}
+
+int32_t CFdnManager::GetIntFdn(const std::string& fdn) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_idByFdn.find(fdn);
+    return it == m_idByFdn.end() ? -1 : it->second;
+}
+
+std::string CFdnManager::GetStrFdn(int32_t id) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_fdnById.find(id);
+    return it == m_fdnById.end() ? std::string() : it->second;
+}
+
+void CFdnManager::GetIntFdnListLikeFdn(const std::string& fdn, std::set<int32_t>& ids) {
+    const char splitter = CFDNSplitter::instance()->getSplitter();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (auto it = m_idByFdn.lower_bound(fdn); it != m_idByFdn.end(); ++it) {
+        const std::string& text = it->first;
+        if (text.compare(0, fdn.size(), fdn) != 0) break;  // sorted: past every text that starts with it
+        if (text.size() == fdn.size() || text[fdn.size()] == splitter) ids.insert(it->second);
+    }
+}
+
+void CFdnManager::DelFdn(const std::string& fdn) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_idByFdn.find(fdn);
+    if (it == m_idByFdn.end()) return;
+    m_fdnById.erase(it->second);
+    m_idByFdn.erase(it);
+}
+
+int32_t CFdnManager::RegisterFdn(const std::string& fdn) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_idByFdn.find(fdn);
+    if (it != m_idByFdn.end()) return it->second;
+    const int32_t id = m_nextId++;
+    m_idByFdn[fdn] = id;
+    m_fdnById[id] = fdn;
+    return id;
+}
+
+}  // namespace Norvfm

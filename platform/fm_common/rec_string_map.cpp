@@ -1,0 +1,51 @@
+#include "fm_common/rec_string_map.h"
+
+namespace Norvfm {
+
+FMHOST_DEFINE_SERVICE(CRecStringMap, Instance)
+
+CRecStringMap::~CRecStringMap() = default;
+
+std::string CRecStringMap::getnefdnOIDName(const std::string& neOid) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_neNames.find(neOid);
+    return it == m_neNames.end() ? std::string(" ") : it->second;
+}
+
+void CRecStringMap::setfdnOIDName(const std::string& oid, const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_moNames[oid] = name;
+}
+
+void CRecStringMap::setnefdnOIDName(const std::string& oid, const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_neNames[oid] = name;
+}
+
+void CRecStringMap::setlinkfdnOIDName(const std::string& oid, const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_linkNames[oid] = name;
+}
+
+void CRecStringMap::deleteNEMO(const std::string& oid) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_neNames.erase(oid);
+    m_moNames.erase(oid);
+}
+
+void CRecStringMap::deleteLinkMO(const std::string& oid) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_linkNames.erase(oid);
+}
+
+void CRecStringMap::deleteMO(const std::string& oid) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_moNames.erase(oid);
+}
+
+bool CRecStringMap::HasName(const std::string& oid) const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_moNames.count(oid) || m_neNames.count(oid) || m_linkNames.count(oid);
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,39 @@
+// The string cache of MO names: names of NEs, links and other MOs by oid.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fmhost_export.h"
+#include "host_service.h"
+
+namespace Norvfm {
+
+class FMHOST_API CRecStringMap {
+  public:
+    virtual ~CRecStringMap();
+    FMHOST_SERVICE(CRecStringMap, Instance);
+
+    // The NE's name; a single blank for an unknown NE.
+    virtual std::string getnefdnOIDName(const std::string& neOid);
+    virtual void setfdnOIDName(const std::string& oid, const std::string& name);
+    virtual void setnefdnOIDName(const std::string& oid, const std::string& name);
+    virtual void setlinkfdnOIDName(const std::string& oid, const std::string& name);
+    virtual void deleteNEMO(const std::string& oid);
+    virtual void deleteLinkMO(const std::string& oid);
+    virtual void deleteMO(const std::string& oid);
+
+    // Stand-in state for tests.
+    bool HasName(const std::string& oid) const;
+
+  private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::string> m_moNames;
+    std::map<std::string, std::string> m_neNames;
+    std::map<std::string, std::string> m_linkNames;
+};
+
+}  // namespace Norvfm
