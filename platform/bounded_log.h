@@ -1,0 +1,56 @@
+// What a stand-in service was given: a running total and the newest entries up to a capacity, so a
+// long run of the example host does not grow without bound.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace Norvfm {
+namespace host {
+
+template <class T>
+class BoundedLog {
+  public:
+    explicit BoundedLog(size_t capacity = 100000) : m_capacity(capacity) {}
+
+    void Add(const T& entry) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ++m_total;
+        m_recent.push_back(entry);
+        if (m_recent.size() > m_capacity) m_recent.pop_front();
+    }
+    template <class It>
+    void AddRange(It first, It last) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (; first != last; ++first) {
+            ++m_total;
+            m_recent.push_back(*first);
+        }
+        while (m_recent.size() > m_capacity) m_recent.pop_front();
+    }
+    uint64_t Total() const {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_total;
+    }
+    std::vector<T> Recent() const {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return std::vector<T>(m_recent.begin(), m_recent.end());
+    }
+    void SetCapacity(size_t capacity) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_capacity = capacity;
+        while (m_recent.size() > m_capacity) m_recent.pop_front();
+    }
+
+  private:
+    mutable std::mutex m_mutex;
+    size_t m_capacity;
+    uint64_t m_total = 0;
+    std::deque<T> m_recent;
+};
+
+}  // namespace host
+}  // namespace Norvfm

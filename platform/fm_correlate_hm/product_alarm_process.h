@@ -1,0 +1,27 @@
+// The alarm-processing service: the end of the alarm road in the host.
+#pragma once
+
+#include <memory>
+
+#include "bounded_log.h"
+#include "fmhost_export.h"
+#include "fmtask/alarm_batch.h"
+#include "host_service.h"
+
+namespace Norvfm {
+
+class FMHOST_API ProductAlarmProcessImpl {
+  public:
+    virtual ~ProductAlarmProcessImpl();
+    FMHOST_SERVICE(ProductAlarmProcessImpl, instance);
+
+    virtual int32_t handleAlarm(int kind, AlmList& alarms);
+
+    // Stand-in: the alarms received (total, and the newest handles).
+    const host::BoundedLog<AlmPtr>& Received() const { return m_received; }
+
+  private:
+    host::BoundedLog<AlmPtr> m_received{10000};
+};
+
+}  // namespace Norvfm

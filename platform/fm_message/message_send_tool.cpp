@@ -1,0 +1,22 @@
+#include "fm_message/message_send_tool.h"
+
+#include "fmtask/result_codes.h"
+
+namespace Norvfm {
+
+FMHOST_DEFINE_SERVICE(CFMMessageSendTool, instance)
+
+CFMMessageSendTool::~CFMMessageSendTool() = default;
+
+int32_t CFMMessageSendTool::sendEventPostProcessMessage(int, AlmList& events) {
+    m_postProcessed.AddRange(events.begin(), events.end());
+    return FM_OK;
+}
+
+int32_t CFMMessageSendTool::sendOtherNotifyMessage(int kind, int32_t code, int32_t session,
+                                                   const std::string& text) {
+    m_otherNotifies.Add(OtherNotify{kind, code, session, text});
+    return FM_OK;
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,39 @@
+// Messages to post-processing and to clients.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bounded_log.h"
+#include "fmhost_export.h"
+#include "fmtask/alarm_batch.h"
+#include "host_service.h"
+
+namespace Norvfm {
+
+class FMHOST_API CFMMessageSendTool {
+  public:
+    struct OtherNotify {
+        int kind;
+        int32_t code;
+        int32_t session;
+        std::string text;
+    };
+
+    virtual ~CFMMessageSendTool();
+    FMHOST_SERVICE(CFMMessageSendTool, instance);
+
+    virtual int32_t sendEventPostProcessMessage(int kind, AlmList& events);
+    virtual int32_t sendOtherNotifyMessage(int kind, int32_t code, int32_t session, const std::string& text);
+
+    // Stand-in: what was sent.
+    const host::BoundedLog<AlmPtr>& PostProcessedEvents() const { return m_postProcessed; }
+    const host::BoundedLog<OtherNotify>& OtherNotifies() const { return m_otherNotifies; }
+
+  private:
+    host::BoundedLog<AlmPtr> m_postProcessed{10000};
+    host::BoundedLog<OtherNotify> m_otherNotifies{10000};
+};
+
+}  // namespace Norvfm

@@ -1,0 +1,16 @@
+#include "fm_persistence/clear_match_mgr.h"
+
+#include "fmtask/result_codes.h"
+
+namespace Norvfm {
+
+FMHOST_DEFINE_SERVICE(CFMClearMatchMgr, instance)
+
+CFMClearMatchMgr::~CFMClearMatchMgr() = default;
+
+int32_t CFMClearMatchMgr::processEvent(int kind, const std::list<FMNameValue_t>& pairs) {
+    m_calls.Add(Call{kind, pairs});
+    return FM_OK;
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,33 @@
+// Clear matching: match pairs of records whose alarms are to be cleared.
+#pragma once
+
+#include <list>
+#include <memory>
+
+#include "bounded_log.h"
+#include "fm_common/fm_records.h"
+#include "fmhost_export.h"
+#include "host_service.h"
+
+namespace Norvfm {
+
+class FMHOST_API CFMClearMatchMgr {
+  public:
+    struct Call {
+        int kind;
+        std::list<FMNameValue_t> pairs;
+    };
+
+    virtual ~CFMClearMatchMgr();
+    FMHOST_SERVICE(CFMClearMatchMgr, instance);
+
+    virtual int32_t processEvent(int kind, const std::list<FMNameValue_t>& pairs);
+
+    // Stand-in: every call with its kind and pairs.
+    const host::BoundedLog<Call>& Calls() const { return m_calls; }
+
+  private:
+    host::BoundedLog<Call> m_calls{10000};
+};
+
+}  // namespace Norvfm
