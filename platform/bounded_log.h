@@ -39,6 +39,22 @@ class BoundedLog {
         std::lock_guard<std::mutex> guard(m_mutex);
         return std::vector<T>(m_recent.begin(), m_recent.end());
     }
+    // Removes the kept entries the predicate accepts, appending them to `removed` when given.
+    template <class Pred>
+    size_t RemoveIf(Pred pred, std::vector<T>* removed = nullptr) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        size_t count = 0;
+        for (auto it = m_recent.begin(); it != m_recent.end();) {
+            if (pred(*it)) {
+                if (removed) removed->push_back(*it);
+                it = m_recent.erase(it);
+                ++count;
+            } else {
+                ++it;
+            }
+        }
+        return count;
+    }
     void SetCapacity(size_t capacity) {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_capacity = capacity;

@@ -1,5 +1,6 @@
 #include "fm_common/fdn_manager.h"
 
+#include "call_journal.h"
 #include "fm_moresource/fdn_splitter.h"
 
 namespace Norvfm {
@@ -39,6 +40,7 @@ void CFdnManager::GetIntFdnListLikeFdn(const std::string& fdn, std::set<int32_t>
 }
 
 void CFdnManager::DelFdn(const std::string& fdn) {
+    host::Journal("CFdnManager::DelFdn", fdn);
     std::lock_guard<std::mutex> guard(m_mutex);
     auto it = m_idByFdn.find(fdn);
     if (it == m_idByFdn.end()) return;

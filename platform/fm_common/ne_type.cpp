@@ -1,5 +1,7 @@
 #include "fm_common/ne_type.h"
 
+#include "call_journal.h"
+
 namespace Norvfm {
 
 FMHOST_DEFINE_SERVICE(CNEType, Instance)
@@ -12,6 +14,7 @@ bool CNEType::isFromTrapProbe(const std::string& ne) {
 }
 
 void CNEType::delMO(const std::string& neFdn) {
+    host::Journal("CNEType::delMO", neFdn);
     std::lock_guard<std::mutex> guard(m_mutex);
     m_deleted.push_back(neFdn);
 }

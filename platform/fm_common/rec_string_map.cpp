@@ -1,5 +1,7 @@
 #include "fm_common/rec_string_map.h"
 
+#include "call_journal.h"
+
 namespace Norvfm {
 
 FMHOST_DEFINE_SERVICE(CRecStringMap, Instance)
@@ -28,19 +30,26 @@ void CRecStringMap::setlinkfdnOIDName(const std::string& oid, const std::string&
 }
 
 void CRecStringMap::deleteNEMO(const std::string& oid) {
+    host::Journal("CRecStringMap::deleteNEMO", oid);
     std::lock_guard<std::mutex> guard(m_mutex);
     m_neNames.erase(oid);
     m_moNames.erase(oid);
 }
 
 void CRecStringMap::deleteLinkMO(const std::string& oid) {
+    host::Journal("CRecStringMap::deleteLinkMO", oid);
     std::lock_guard<std::mutex> guard(m_mutex);
     m_linkNames.erase(oid);
 }
 
 void CRecStringMap::deleteMO(const std::string& oid) {
+    host::Journal("CRecStringMap::deleteMO", oid);
     std::lock_guard<std::mutex> guard(m_mutex);
     m_moNames.erase(oid);
+}
+
+void CRecStringMap::modifyMO(const std::string& oid) {
+    host::Journal("CRecStringMap::modifyMO", oid);
 }
 
 bool CRecStringMap::HasName(const std::string& oid) const {

@@ -25,6 +25,8 @@ class FMHOST_API CRecStringMap {
     virtual void deleteNEMO(const std::string& oid);
     virtual void deleteLinkMO(const std::string& oid);
     virtual void deleteMO(const std::string& oid);
+    // Reloads the MO's names.
+    virtual void modifyMO(const std::string& oid);
 
     // Stand-in state for tests.
     bool HasName(const std::string& oid) const;

@@ -19,4 +19,9 @@ int32_t CFMMessageSendTool::sendOtherNotifyMessage(int kind, int32_t code, int32
     return FM_OK;
 }
 
+int32_t CFMMessageSendTool::sendDelMOMessage(const MODelInfo_t& info) {
+    m_delMOMessages.Add(info);
+    return FM_OK;
+}
+
 }  // namespace Norvfm

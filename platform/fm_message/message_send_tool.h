@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bounded_log.h"
+#include "fm_message/mo_del_info.h"
 #include "fmhost_export.h"
 #include "fmtask/alarm_batch.h"
 #include "host_service.h"
@@ -26,14 +27,18 @@ class FMHOST_API CFMMessageSendTool {
 
     virtual int32_t sendEventPostProcessMessage(int kind, AlmList& events);
     virtual int32_t sendOtherNotifyMessage(int kind, int32_t code, int32_t session, const std::string& text);
+    // Clients are told that the MO is gone.
+    virtual int32_t sendDelMOMessage(const MODelInfo_t& info);
 
     // Stand-in: what was sent.
     const host::BoundedLog<AlmPtr>& PostProcessedEvents() const { return m_postProcessed; }
     const host::BoundedLog<OtherNotify>& OtherNotifies() const { return m_otherNotifies; }
+    const host::BoundedLog<MODelInfo_t>& DelMOMessages() const { return m_delMOMessages; }
 
   private:
     host::BoundedLog<AlmPtr> m_postProcessed{10000};
     host::BoundedLog<OtherNotify> m_otherNotifies{10000};
+    host::BoundedLog<MODelInfo_t> m_delMOMessages{10000};
 };
 
 }  // namespace Norvfm

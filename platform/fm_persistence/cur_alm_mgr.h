@@ -23,6 +23,11 @@ class FMHOST_API CurAlmMgr {
     static CurAlmMgr* instance(const std::string& table = "tbl_cur_alm");
     static void Install(std::unique_ptr<CurAlmMgr> service);
 
+    // Deletes the NE's current alarms (by NE oid); `found` is set when there were some.
+    virtual void delNEAlarms(const std::string& oid, bool& found);
+    // Deletes the current alarms of the link (by link oid).
+    virtual void deleteLink(const std::string& oid);
+
     // Stand-in store, filled by the host or a test.
     void AddAlarm(const AlmPtr& alarm);
     // The stored handle (shared, not copied), or an empty handle.

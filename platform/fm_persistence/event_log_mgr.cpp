@@ -6,10 +6,12 @@ namespace Norvfm {
 
 FMHOST_DEFINE_SERVICE(CEventLogMgr, instance)
 
+CEventLogMgr::CEventLogMgr() : CAlarmOperatorBase("CEventLogMgr") {}
+
 CEventLogMgr::~CEventLogMgr() = default;
 
 int32_t CEventLogMgr::addRecords(AlmList& events) {
-    m_written.AddRange(events.begin(), events.end());
+    m_rows.AddRange(events.begin(), events.end());
     return FM_OK;
 }
 

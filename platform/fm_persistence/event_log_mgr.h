@@ -3,26 +3,20 @@
 
 #include <memory>
 
-#include "bounded_log.h"
+#include "fm_persistence/alarm_operator_base.h"
 #include "fmhost_export.h"
-#include "fmtask/alarm_batch.h"
 #include "host_service.h"
 
 namespace Norvfm {
 
-class FMHOST_API CEventLogMgr {
+class FMHOST_API CEventLogMgr : public CAlarmOperatorBase {
   public:
-    virtual ~CEventLogMgr();
+    CEventLogMgr();
+    ~CEventLogMgr() override;
     FMHOST_SERVICE(CEventLogMgr, instance);
 
     // Writes the events to the event log.
     virtual int32_t addRecords(AlmList& events);
-
-    // Stand-in: the events written (total, and the newest handles).
-    const host::BoundedLog<AlmPtr>& Written() const { return m_written; }
-
-  private:
-    host::BoundedLog<AlmPtr> m_written{10000};
 };
 
 }  // namespace Norvfm

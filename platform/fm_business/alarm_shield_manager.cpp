@@ -1,0 +1,15 @@
+#include "fm_business/alarm_shield_manager.h"
+
+#include "call_journal.h"
+
+namespace Norvfm {
+
+FMHOST_DEFINE_SERVICE(QVFMAlarmShieldManager, instance)
+
+QVFMAlarmShieldManager::~QVFMAlarmShieldManager() = default;
+
+void QVFMAlarmShieldManager::delMO(const std::string& oid, int&, int&) {
+    host::Journal("QVFMAlarmShieldManager::delMO", oid);
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,21 @@
+// The alarm shield rules.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "fmhost_export.h"
+#include "host_service.h"
+
+namespace Norvfm {
+
+class FMHOST_API QVFMAlarmShieldManager {
+  public:
+    virtual ~QVFMAlarmShieldManager();
+    FMHOST_SERVICE(QVFMAlarmShieldManager, instance);
+
+    // Forgets the MO; the two values start at 0 and mean nothing to the caller.
+    virtual void delMO(const std::string& oid, int& first, int& second);
+};
+
+}  // namespace Norvfm
