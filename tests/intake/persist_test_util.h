@@ -6,6 +6,7 @@
 
 #include "fmtask/alarm_batch.h"
 #include "fmtask/alm_persist_buffer.h"
+#include "intake/alm_persist_filter.h"
 #include "support/host_fixture.h"
 
 namespace Norvfm {
@@ -39,9 +40,11 @@ class PersistTest : public HostTest {
   protected:
     void SetUp() override {
         HostTest::SetUp();
+        CAlmPersistFilter::destroy();
         CAlmPersistBufferMgr::destroy();
     }
     void TearDown() override {
+        CAlmPersistFilter::destroy();
         CAlmPersistBufferMgr::destroy();
         HostTest::TearDown();
     }
