@@ -1,5 +1,6 @@
 #include <ace/Guard_T.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,6 +26,23 @@ constexpr uint32_t kDefaultGetOutBuffLimit = 200;
 long long LeadingNumber(const std::string& text) {
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     return value > static_cast<long long>(UINT32_MAX) ? static_cast<long long>(UINT32_MAX) : value;
+}
+
+// One limit from "/norv/tazo/system": the default, with its trace, when the key is missing or its
+// value is below 1.
+uint32_t ReadLimit(const std::string& key, uint32_t fallback, const char* missingTrace,
+                   const char* smallTrace) {
+    std::string value;
+    if (CCentralCfg::instance()->GetParamValue(kSystemCfgPath, key, value) != FM_OK) {
+        FMTRACE(TRACE_ERROR, "%s", missingTrace);
+        return fallback;
+    }
+    const long long limit = LeadingNumber(value);
+    if (limit < 1) {
+        FMTRACE(TRACE_ERROR, "%s", smallTrace);
+        return fallback;
+    }
+    return static_cast<uint32_t>(limit);
 }
 
 }  // namespace
@@ -87,31 +105,14 @@ bool CAlmPersistBufferMgr::initialize() {
 
 void CAlmPersistBufferMgr::GetMaxBuffOutLimit(uint32_t& countLimit, uint32_t& getOutLimit) {
     FuncTraceWrapper scope("CAlmPersistBufferMgr::GetMaxBuffOutLimit");
-    CCentralCfg* cfg = CCentralCfg::instance();
-    std::string value;
-    if (cfg->GetParamValue(kSystemCfgPath, kBuffCntLimitKey, value) != FM_OK) {
-        countLimit = kDefaultBuffCntLimit;
-        FMTRACE(TRACE_ERROR,
-                "CAlmPersistBufferMgr::GetMaxBuffOutLimit,Fail to get MaxBuffCount. Using default 100000!");
-    } else if (LeadingNumber(value) < 1) {
-        countLimit = kDefaultBuffCntLimit;
-        FMTRACE(TRACE_ERROR,
-                "CAlmPersistBufferMgr::GetMaxBuffOutLimit,Fail to get MaxBuffCount. is too small");
-    } else {
-        countLimit = static_cast<uint32_t>(LeadingNumber(value));
-    }
-    value.clear();
-    if (cfg->GetParamValue(kSystemCfgPath, kGetOutBuffLimitKey, value) != FM_OK) {
-        getOutLimit = kDefaultGetOutBuffLimit;
-        FMTRACE(TRACE_ERROR,
-                "CAlmPersistBufferMgr::GetMaxBuffOutLimit,Fail to get MaxGetOutBuff. Using default 200!");
-    } else if (LeadingNumber(value) < 1) {
-        getOutLimit = kDefaultGetOutBuffLimit;
-        FMTRACE(TRACE_ERROR,
-                "CAlmPersistBufferMgr::GetMaxBuffOutLimit,Fail to get MaxGetOutBuff. is too small!");
-    } else {
-        getOutLimit = static_cast<uint32_t>(LeadingNumber(value));
-    }
+    countLimit =
+        ReadLimit(kBuffCntLimitKey, kDefaultBuffCntLimit,
+                  "CAlmPersistBufferMgr::GetMaxBuffOutLimit,Fail to get MaxBuffCount. Using default 100000!",
+                  "CAlmPersistBufferMgr::GetMaxBuffOutLimit,Fail to get MaxBuffCount. is too small");
+    getOutLimit =
+        ReadLimit(kGetOutBuffLimitKey, kDefaultGetOutBuffLimit,
+                  "CAlmPersistBufferMgr::GetMaxBuffOutLimit,Fail to get MaxGetOutBuff. Using default 200!",
+                  "CAlmPersistBufferMgr::GetMaxBuffOutLimit,Fail to get MaxGetOutBuff. is too small!");
 }
 
 bool CAlmPersistBufferMgr::pushAlarms(AlmList& alarms) {
