@@ -174,7 +174,9 @@ void CFMTaskMgr::timerLoop() {
         }
         const auto now = std::chrono::steady_clock::now();
         if (now < earliest->due) {
-            m_timerCond.wait_until(lock, earliest->due);
+            // A copy: the timer may be unregistered and deleted while this thread waits.
+            const auto due = earliest->due;
+            m_timerCond.wait_until(lock, due);
             continue;
         }
         std::shared_ptr<Timer> due = m_timers[dueId];
