@@ -30,25 +30,6 @@ constexpr int kLongWaitMs = 60000;
 class CorrelateStandInTest : public test::HostTest {
   protected:
     CCorrelateBuffPool& Pool() { return *CCorrelateBuffPool::instance(); }
-
-    // Runs the call on a thread of its own; Join waits (bounded) for it to end.
-    struct Runner {
-        explicit Runner(std::function<void()> call)
-            : thread([this, call] {
-                  call();
-                  done.CountDown();
-              }) {}
-        ~Runner() {
-            if (thread.joinable()) thread.join();
-        }
-        bool Join() {
-            if (!done.Wait()) return false;
-            thread.join();
-            return true;
-        }
-        test::Latch done{1};
-        std::thread thread;
-    };
 };
 
 TEST_F(CorrelateStandInTest, InputSidesKeepTheirRecordsPerEngine) {
@@ -93,10 +74,10 @@ TEST_F(CorrelateStandInTest, InputFetchWaitsUntilRecordsAWakeUpOrTheExitFlag) {
     for (const Case& c : cases) {
         CCorrelateBuff& buffer = *CCorrelateBuff::Instance(engine++);
         AlmList batch;
-        Runner fetch([&] { buffer.FetchInRecords(batch); });
+        test::AsyncCall fetch([&] { buffer.FetchInRecords(batch); });
         ASSERT_TRUE(test::Eventually([&] { return buffer.GetInWaiters() == 1; })) << c.release;
         c.act(buffer);
-        ASSERT_TRUE(fetch.Join()) << c.release;
+        ASSERT_TRUE(fetch.Wait()) << c.release;
         EXPECT_EQ(batch.size(), c.fetched) << c.release;
         EXPECT_EQ(buffer.GetInWaiters(), 0) << c.release;
     }
@@ -108,17 +89,17 @@ TEST_F(CorrelateStandInTest, AWakeUpGivenBeforeTheFetchReleasesItAndIsUsedUp) {
     buffer.WakeUpInThread();
     EXPECT_EQ(buffer.GetWakeUpInCount(), 1);
     AlmList batch;
-    Runner first([&] { buffer.FetchInRecords(batch); });
-    ASSERT_TRUE(first.Join()) << "the pending wake-up releases the fetch";
+    test::AsyncCall first([&] { buffer.FetchInRecords(batch); });
+    ASSERT_TRUE(first.Wait()) << "the pending wake-up releases the fetch";
 
-    Runner second([&] { buffer.FetchInRecords(batch); });
+    test::AsyncCall second([&] { buffer.FetchInRecords(batch); });
     ASSERT_TRUE(test::Eventually([&] { return buffer.GetInWaiters() == 1; })) << "the wake-up is used up";
     buffer.setExitFlag(true);
-    ASSERT_TRUE(second.Join());
+    ASSERT_TRUE(second.Wait());
     EXPECT_TRUE(buffer.GetExitFlag());
 
-    Runner third([&] { buffer.FetchInRecords(batch); });
-    EXPECT_TRUE(third.Join()) << "with the exit flag set no fetch waits";
+    test::AsyncCall third([&] { buffer.FetchInRecords(batch); });
+    EXPECT_TRUE(third.Wait()) << "with the exit flag set no fetch waits";
     EXPECT_EQ(buffer.GetFetchInCount(), 3);
 }
 
@@ -167,20 +148,20 @@ TEST_F(CorrelateStandInTest, WaitingOutputFetchIsReleasedByRecordsAWakeUpOrAnExi
     for (const Case& c : cases) {
         AlmList batch;
         test::Latch started(1);
-        Runner fetch([&] {
+        test::AsyncCall fetch([&] {
             started.CountDown();
             CCorrelateBuff::FetchOutRecords(batch, true);
         });
         ASSERT_TRUE(started.Wait());
         c.act();
-        ASSERT_TRUE(fetch.Join()) << c.release;
+        ASSERT_TRUE(fetch.Wait()) << c.release;
         EXPECT_EQ(batch.size(), c.fetched) << c.release;
     }
     CCorrelateBuff::Instance(2)->setExitFlag(false);
     CCorrelateBuff::Instance(1)->WakeUpOutThread();
     AlmList batch;
-    Runner fetch([&] { CCorrelateBuff::FetchOutRecords(batch, true); });
-    EXPECT_TRUE(fetch.Join()) << "a wake-up given before the wait releases it";
+    test::AsyncCall fetch([&] { CCorrelateBuff::FetchOutRecords(batch, true); });
+    EXPECT_TRUE(fetch.Wait()) << "a wake-up given before the wait releases it";
 }
 
 TEST_F(CorrelateStandInTest, FreshBufferSizeAnswersItsScriptedResult) {
@@ -219,17 +200,17 @@ TEST_F(CorrelateStandInTest, EngineCorrelatesOnlyWhileItsBufferLockIsFree) {
     Lock& lock = CCorrelateBuff::Instance(0)->GetLock();
     std::atomic<bool> correlated{false};
     AlmList batch = MakeAlarms(1);
-    std::unique_ptr<Runner> correlate;
+    std::unique_ptr<test::AsyncCall> correlate;
     {
         Lock_Guard timer(lock);  // as the engine timer holds it
-        correlate = std::make_unique<Runner>([&] {
+        correlate = std::make_unique<test::AsyncCall>([&] {
             CCorrelateEngine::Instance(0)->correlate(batch);
             correlated = true;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_FALSE(correlated);
     }
-    ASSERT_TRUE(correlate->Join());
+    ASSERT_TRUE(correlate->Wait());
     EXPECT_EQ(CCorrelateEngine::Instance(0)->GetCorrelatedCount(), 1);
 }
 
