@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "demos.h"
 #include "fm_common/fm_task_mgr.h"
 #include "fm_common/thread_task.h"
 #include "fmdb_common/service_flag.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     pack->m_pArg = new std::atomic<int>*(&packRuns);
     taskMgr->PutMsg(pack);
     if (!taskMgr->WaitForPacks(10000)) ++failures;
+    failures += RunCorrelationDemo();
 
     // Shutdown in the host's order: stop the threads, unregister the timers, release the services.
     CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);

@@ -29,26 +29,9 @@ Ints Range(int32_t from, int32_t count) {
     return out;
 }
 
-// Runs the consumer call on a thread of its own. Wait() is bounded; when the call is still blocked
-// at the bound, Release() unblocks it (a put) so the thread can always be joined.
-class Consumer {
-  public:
-    explicit Consumer(std::function<void()> call)
-        : m_thread([this, call] {
-              call();
-              m_done.CountDown();
-          }) {}
-    ~Consumer() {
-        if (m_thread.joinable()) m_thread.join();
-    }
-    bool Wait(std::chrono::milliseconds bound = test::kBound) { return m_done.Wait(bound); }
-    bool Done() { return m_done.Done(); }
-    void Join() { m_thread.join(); }
-
-  private:
-    test::Latch m_done{1};
-    std::thread m_thread;
-};
+// A consumer call on a thread of its own. When the call is still blocked at the bound of Wait(),
+// a put releases it so the thread can always be joined.
+using Consumer = test::AsyncCall;
 
 class TaskBuffTest : public test::HostTest {};
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace Norvfm {
 namespace test {
@@ -44,6 +45,30 @@ inline bool Eventually(const std::function<bool()>& condition, std::chrono::mill
     }
     return true;
 }
+
+// Runs a call on a thread of its own. Wait() is bounded; the destructor joins the thread, so a call
+// still blocked must be released before the object goes.
+class AsyncCall {
+  public:
+    explicit AsyncCall(std::function<void()> call)
+        : m_thread([this, call = std::move(call)] {
+              call();
+              m_done.CountDown();
+          }) {}
+    ~AsyncCall() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    AsyncCall(const AsyncCall&) = delete;
+    AsyncCall& operator=(const AsyncCall&) = delete;
+
+    bool Wait(std::chrono::milliseconds bound = kBound) { return m_done.Wait(bound); }
+    bool Done() { return m_done.Done(); }
+    void Join() { m_thread.join(); }
+
+  private:
+    Latch m_done{1};
+    std::thread m_thread;
+};
 
 }  // namespace test
 }  // namespace Norvfm

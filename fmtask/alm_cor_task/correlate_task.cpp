@@ -1,0 +1,170 @@
+#include "fmtask/correlate_task.h"
+
+#include <ace/Guard_T.h>
+
+#include <memory>
+
+#include "common/fm_trace.h"
+#include "common/service_stop.h"
+#include "common/singleton.h"
+#include "fm_common/norv_setting_op.h"
+#include "fm_correlate_common/correlate_buff.h"
+#include "fm_correlate_common/correlate_maintain.h"
+#include "fm_correlate_hm/correlate_engine.h"
+#include "fmtask/alarm_batch.h"
+#include "fmtask/result_codes.h"
+#include "os/os_seam.h"
+
+namespace Norvfm {
+
+namespace {
+// An engine holding this many objects or more is not fed; its thread polls once a second instead.
+constexpr long kEngineObjectLimit = 7000;
+constexpr uint32_t kEngineFullPauseMs = 1000;
+}  // namespace
+
+std::atomic<CCorrelateTask*> CCorrelateTask::m_pInstance{nullptr};
+ACE_Thread_Mutex CCorrelateTask::m_InstanceMutex;
+std::map<int32_t, int32_t> CCorrelateTask::mapThreadID2EngineID;
+ACE_RW_Thread_Mutex CCorrelateTask::m_ThreadID2EngineIDMutex;
+int32_t CCorrelateTask::m_lEngineIDAllocator = 0;
+
+CCorrelateTask::CCorrelateTask(const std::string& name, long threadCount)
+    : CThreadTask(name, threadCount), m_bEngineSwitch(false) {
+    loadUserCorRules();
+    loadInnerCorRules();
+    m_bEngineSwitch = CCorrelateMaintain::instance()->GetEngineSwitchTag();
+    FMTRACE(TRACE_PROGRESS, "CCorrelateTask:EngineSwitch[%d]", m_bEngineSwitch ? 1 : 0);
+}
+
+CCorrelateTask::~CCorrelateTask() {
+    // No pass may run on a task that is going away.
+    stop();
+    unloadUserCorRules();
+}
+
+// Registers the enabled user rules with the engines; filled in with the user-rule operations.
+void CCorrelateTask::loadUserCorRules() {}
+
+// Unregisters the enabled user rules from the engines; filled in with the user-rule operations.
+void CCorrelateTask::unloadUserCorRules() {}
+
+// Loads the inner rules into memory and registers the active ones; filled in with the inner rules.
+void CCorrelateTask::loadInnerCorRules() {}
+
+// Filled in with the user-rule operations.
+int32_t CCorrelateTask::delMo(const std::string&) const {
+    return FM_OK;
+}
+
+CCorrelateTask* CCorrelateTask::Create() {
+    int engines = CNorvSettingOP::instance()->getCorEngineNum();
+    if (engines < 1) {
+        // No engine would leave the binding nothing to divide by.
+        FMTRACE(TRACE_WARNING,
+                "CCorrelateTask::Instance, correlation engine number %d invalid! Set default value:%d",
+                engines, 1);
+        engines = 1;
+    }
+    CCorrelateEngine::setEngineNum(engines);
+    std::unique_ptr<CCorrelateTask> task(
+        new CCorrelateTask("CCorrelateTask_Task", CCorrelateEngine::getEngineNum()));
+    task->open(0);
+    return task.release();
+}
+
+CCorrelateTask* CCorrelateTask::Instance() {
+    try {
+        return DoubleCheckedInstance(m_pInstance, m_InstanceMutex, &CCorrelateTask::Create);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CCorrelateTask::Instance, throw some exception!");
+        return nullptr;
+    }
+}
+
+void CCorrelateTask::Destroy() {
+    try {
+        // The mutex is held to the end, so no new instance registers rules while this one goes.
+        ACE_Guard<ACE_Thread_Mutex> guard(m_InstanceMutex);
+        std::unique_ptr<CCorrelateTask> task(m_pInstance.exchange(nullptr, std::memory_order_acq_rel));
+        if (!task) return;
+        task->stop();
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CCorrelateTask::Destroy, throw some exception!");
+    }
+}
+
+int32_t CCorrelateTask::GetEngineID(int32_t threadId) {
+    {
+        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(m_ThreadID2EngineIDMutex);
+        auto it = mapThreadID2EngineID.find(threadId);
+        if (it != mapThreadID2EngineID.end()) return it->second;
+    }
+    ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(m_ThreadID2EngineIDMutex);
+    auto it = mapThreadID2EngineID.find(threadId);
+    if (it != mapThreadID2EngineID.end()) return it->second;
+    int engines = CCorrelateEngine::getEngineNum();
+    if (engines < 1) engines = 1;
+    const int32_t engineId = m_lEngineIDAllocator % engines;
+    ++m_lEngineIDAllocator;
+    mapThreadID2EngineID[threadId] = engineId;
+    FMTRACE(TRACE_PROGRESS,
+            "HM@%d,CCorrelateTask::GetThreadEngineID, allocate map:lThreadID(%ld)lEngineID(%ld)", engineId,
+            static_cast<long>(threadId), static_cast<long>(engineId));
+    return engineId;
+}
+
+int CCorrelateTask::ProcessTask() {
+    FuncTraceWrapper scope("CCorrelateTask::ProcessTask");
+    try {
+        const int32_t engineId = GetEngineID(GetCurrentThreadId());
+        CCorrelateEngine* engine = CCorrelateEngine::Instance(engineId);
+        const long objects = engine->GetObjectCount();
+        if (objects >= kEngineObjectLimit) {
+            FMTRACE(TRACE_PROGRESS, "HM@CCorrelateTask::ProcessTask, GetObjectCount(%d) >= 7000",
+                    static_cast<int>(objects));
+            Sleep(kEngineFullPauseMs);
+            return FM_OK;
+        }
+
+        AlmList batch;
+        CCorrelateBuff::Instance(engineId)->FetchInRecords(batch);
+        if (batch.empty()) return FM_OK;
+        // At stop the fetched alarms are dropped.
+        if (IsSystemStopping("CCorrelateTask::ProcessTask")) return FM_OK;
+
+        const size_t fetched = batch.size();
+        batch.remove_if([](const AlmPtr& alarm) { return !alarm; });
+        if (batch.size() != fetched) {
+            FMTRACE(TRACE_ERROR, "CCorrelateTask::ProcessTask, dropped %d alarm handles without record",
+                    static_cast<int>(fetched - batch.size()));
+            if (batch.empty()) return FM_OK;
+        }
+
+        if (m_bEngineSwitch) {
+            engine->correlate(batch);
+        } else {
+            FMTRACE(TRACE_PROGRESS, "HM@%ld:CCorrelateTask::ProcessTask,AddOut(%d) m_bEngineSwitch:%d",
+                    static_cast<long>(engineId), static_cast<int>(batch.size()), m_bEngineSwitch ? 1 : 0);
+            for (AlmPtr& alarm : batch) alarm->setAckOperator(0);
+            CCorrelateBuff::AddOutRecords(batch);
+        }
+        return FM_OK;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CCorrelateTask::ProcessTask, throw some exception!");
+        return FM_EXCEPTION;
+    }
+}
+
+int CCorrelateTask::WakeUpThread() {
+    FuncTraceWrapper scope("CCorrelateTask::WakeUpThread");
+    try {
+        CCorrelateBuff::Instance(GetEngineID(GetCurrentThreadId()))->WakeUpInThread();
+        return FM_OK;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CCorrelateTask::WakeUpThread, throw some exception!");
+        return FM_EXCEPTION;
+    }
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,76 @@
+#include "fm_correlate_hm/correlate_engine.h"
+
+#include "common_log/trace_client.h"
+#include "fm_common/lock.h"
+#include "fm_correlate_common/correlate_buff.h"
+#include "fmtask/result_codes.h"
+
+namespace Norvfm {
+
+FMHOST_DEFINE_SERVICE(CCorrelateEnginePool, instance)
+
+CCorrelateEngine::CCorrelateEngine(int engineId) : m_engineId(engineId) {}
+
+CCorrelateEngine::~CCorrelateEngine() = default;
+
+void CCorrelateEngine::setEngineNum(int count) {
+    CCorrelateEnginePool::instance()->setEngineNum(count);
+}
+
+int CCorrelateEngine::getEngineNum() {
+    return CCorrelateEnginePool::instance()->getEngineNum();
+}
+
+CCorrelateEngine* CCorrelateEngine::Instance(int engineId) {
+    return CCorrelateEnginePool::instance()->Engine(engineId);
+}
+
+void CCorrelateEngine::correlate(AlmList& batch) {
+    CCorrelateBuff* buffer = CCorrelateBuff::Instance(m_engineId);
+    if (!buffer) return;
+    Lock_Guard guard(buffer->GetLock());
+    m_correlated += static_cast<long>(batch.size());
+    CCorrelateBuff::AddOutRecords(batch);
+}
+
+long CCorrelateEngine::GetObjectCount() {
+    return m_objectCount;
+}
+
+int32_t CCorrelateEngine::SetCurrentTime(int32_t now) {
+    m_currentTime = now;
+    return FM_OK;
+}
+
+int32_t CCorrelateEngine::TimerProcess() {
+    ++m_timerProcessCount;
+    return FM_OK;
+}
+
+CCorrelateEnginePool::~CCorrelateEnginePool() = default;
+
+void CCorrelateEnginePool::setEngineNum(int count) {
+    m_engineNum = count;
+}
+
+int CCorrelateEnginePool::getEngineNum() {
+    return m_engineNum;
+}
+
+std::unique_ptr<CCorrelateEngine> CCorrelateEnginePool::CreateEngine(int engineId) {
+    return std::make_unique<CCorrelateEngine>(engineId);
+}
+
+CCorrelateEngine* CCorrelateEnginePool::Engine(int engineId) {
+    if (engineId < 0) {
+        TraceClient::Trace(FM_TRACE_MODULE, TRACE_ERROR, "CCorrelateEngine::Instance, invalid engine id %d",
+                           engineId);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    std::unique_ptr<CCorrelateEngine>& slot = m_engines[engineId];
+    if (!slot) slot = CreateEngine(engineId);
+    return slot.get();
+}
+
+}  // namespace Norvfm
