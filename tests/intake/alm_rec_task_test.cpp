@@ -177,6 +177,19 @@ TEST_F(AlmRecTaskTest, FullTaskBuffersHoldThePassBackThreeSecondsAtATime) {
     EXPECT_EQ(ProcessedCsns(), (std::vector<int32_t>{1, 2}));
 }
 
+TEST_F(AlmRecTaskTest, MarkOfZeroHoldsEveryPassUntilTheStop) {
+    CCentralCfg::instance()->SetParamValue("/norv/tazo/alarm_receive", "Task_Buff_Max_Size", "0");
+    ToOutput(test::MakeAlarms(1));
+    CAlmRecTask::Instance()->Init();
+    ASSERT_TRUE(Os().WaitForPauses(3));
+    for (uint32_t pause : Os().Pauses()) EXPECT_EQ(pause, 3000u);
+    EXPECT_TRUE(m_pool->Waits().empty());
+    // The task's own stop ends the wait as well as the service's, so the stop cannot hang.
+    test::AsyncCall stopper([] { CAlmRecTask::Destroy(); });
+    EXPECT_TRUE(stopper.Wait());
+    EXPECT_EQ(CCorrelateBuff::GetOutBuffSize(), 1);
+}
+
 TEST_F(AlmRecTaskTest, PausedFetchingSleepsOnceAndLeavesTheRecords) {
     ToOutput(test::MakeAlarms(2));
     CAlmRecTask* task = CAlmRecTask::Instance();
