@@ -1,0 +1,431 @@
+// Random bytes as the payload of received events, put where each host event carries its payload or
+// fields and read back through every extraction the task library uses. Nothing may crash; a payload
+// of the wrong type must only fail its extraction. The bytes become an Any in one of two ways (the
+// first byte chooses): built value by value (any of the host IDL types or a plain CORBA type, with
+// arbitrary content, nested Anys included), or decoded as a marshalled Any, as it would arrive from
+// the wire.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <omniORB4/CORBA.h>
+#include <sanitizer/lsan_interface.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "Common.hh"
+#include "EAM.hh"
+#include "FM.hh"
+#include "InterSM.hh"
+#include "SMCommon.hh"
+#include "common_log/trace_client.h"
+#include "eamevent/eam_event.h"
+#include "em_client/event_fields.h"
+#include "em_client/orb_init.h"
+#include "em_stub/event_attribute_type_mismatch.h"
+#include "fm_client/alm_info_notify.h"
+#include "fm_client/fm_name_value_event.h"
+#include "fm_common/common_event_sender.h"
+#include "fm_common/string_convert.h"
+#include "fmtask/fm_del_ne_event.h"
+#include "sm_client/security_manager_event.h"
+
+using namespace Norvfm;
+
+namespace {
+
+constexpr int kMaxDepth = 4;
+constexpr size_t kMaxItems = 8;
+
+std::string Text(FuzzedDataProvider& in) {
+    return in.ConsumeRandomLengthString(64);
+}
+
+// Any 32-bit value a wchar_t may hold, surrogates and values past U+10FFFF included.
+std::wstring WideText(FuzzedDataProvider& in) {
+    std::wstring text;
+    const size_t length = in.ConsumeIntegralInRange<size_t>(0, 16);
+    for (size_t i = 0; i < length && in.remaining_bytes() > 0; ++i) {
+        const uint32_t c = in.ConsumeIntegral<uint32_t>();
+        if (c == 0) break;
+        text += static_cast<wchar_t>(c);
+    }
+    return text;
+}
+
+CORBA::ULong Items(FuzzedDataProvider& in) {
+    return static_cast<CORBA::ULong>(in.ConsumeIntegralInRange<size_t>(0, kMaxItems));
+}
+
+SMCommon::UserNameSeq Users(FuzzedDataProvider& in) {
+    SMCommon::UserNameSeq users;
+    users.length(Items(in));
+    for (CORBA::ULong i = 0; i < users.length(); ++i) users[i].name = WideText(in).c_str();
+    return users;
+}
+
+template <class Seq>
+void NamesAndValues(FuzzedDataProvider& in, Seq& seq) {
+    seq.length(Items(in));
+    for (CORBA::ULong i = 0; i < seq.length(); ++i) {
+        seq[i].name = Text(in).c_str();
+        seq[i].value = Text(in).c_str();
+    }
+}
+
+// Builds a value of a type the bytes choose.
+void BuildAny(FuzzedDataProvider& in, CORBA::Any& any, int depth) {
+    switch (in.ConsumeIntegralInRange<int>(0, 25)) {
+        case 0:
+            break;  // empty
+        case 1:
+            any <<= in.ConsumeIntegral<CORBA::Short>();
+            break;
+        case 2:
+            any <<= in.ConsumeIntegral<CORBA::Long>();
+            break;
+        case 3:
+            any <<= in.ConsumeIntegral<CORBA::ULong>();
+            break;
+        case 4:
+            any <<= Text(in).c_str();
+            break;
+        case 5:
+            any <<= WideText(in).c_str();
+            break;
+        case 6: {
+            SMCommon::UserName user;
+            user.name = WideText(in).c_str();
+            any <<= user;
+            break;
+        }
+        case 7:
+            any <<= Users(in);
+            break;
+        case 8: {
+            SMCommon::ManagedSOUpdate update;
+            update.users = Users(in);
+            any <<= update;
+            break;
+        }
+        case 9: {
+            InterSM::ManagedSOUpdateAppend append;
+            append.users = Users(in);
+            any <<= append;
+            break;
+        }
+        case 10: {
+            SMCommon::LogoutEventInfo info;
+            info.name = WideText(in).c_str();
+            info.sessionId = in.ConsumeIntegral<CORBA::Long>();
+            any <<= info;
+            break;
+        }
+        case 11: {
+            Common::ULongSeq ids;
+            ids.length(Items(in));
+            for (CORBA::ULong i = 0; i < ids.length(); ++i) ids[i] = in.ConsumeIntegral<CORBA::ULong>();
+            any <<= ids;
+            break;
+        }
+        case 12: {
+            FM::FMNameValue pair;
+            pair.name = Text(in).c_str();
+            pair.value = Text(in).c_str();
+            any <<= pair;
+            break;
+        }
+        case 13: {
+            FM::FMNameValueSeq pairs;
+            NamesAndValues(in, pairs);
+            any <<= pairs;
+            break;
+        }
+        case 14: {
+            FM::ITOpInfo info;
+            const std::vector<uint8_t> bytes =
+                in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, 16));
+            info.token.data.length(static_cast<CORBA::ULong>(bytes.size()));
+            for (CORBA::ULong i = 0; i < bytes.size(); ++i) info.token.data[i] = bytes[i];
+            any <<= info;
+            break;
+        }
+        case 15: {
+            SMCommon::SecurityToken token;
+            token.data.length(Items(in));
+            any <<= token;
+            break;
+        }
+        case 16: {
+            EAM::NE ne;
+            ne.fdn = Text(in).c_str();
+            any <<= ne;
+            break;
+        }
+        case 17: {
+            EAM::NESeq nes;
+            nes.length(Items(in));
+            for (CORBA::ULong i = 0; i < nes.length(); ++i) nes[i].fdn = Text(in).c_str();
+            any <<= nes;
+            break;
+        }
+        case 18: {
+            EAM::ModifyAttr attr;
+            attr.name = Text(in).c_str();
+            attr.value = Text(in).c_str();
+            any <<= attr;
+            break;
+        }
+        case 19:
+        case 20: {
+            EAM::ModifyInfoSeq changes;
+            changes.length(Items(in));
+            for (CORBA::ULong i = 0; i < changes.length(); ++i) {
+                changes[i].fdn = Text(in).c_str();
+                NamesAndValues(in, changes[i].attrs);
+            }
+            if (changes.length() > 0 && in.ConsumeBool()) {
+                any <<= changes[0];  // a single ModifyAttrEvt
+            } else {
+                any <<= changes;
+            }
+            break;
+        }
+        case 21: {
+            EAM::FeatureInfo feature;
+            feature.name = Text(in).c_str();
+            feature.value = Text(in).c_str();
+            any <<= feature;
+            break;
+        }
+        case 22:
+        case 23: {
+            EAM::TypeInfoSeq types;
+            types.length(Items(in));
+            for (CORBA::ULong i = 0; i < types.length(); ++i) {
+                types[i].id = in.ConsumeIntegral<CORBA::Long>();
+                NamesAndValues(in, types[i].features);
+            }
+            if (types.length() > 0 && in.ConsumeBool()) {
+                any <<= types[0];  // a single TypeInfo
+            } else {
+                any <<= types;
+            }
+            break;
+        }
+        case 24: {
+            if (depth >= kMaxDepth) break;
+            CORBA::Any inner;
+            BuildAny(in, inner, depth + 1);
+            any <<= inner;
+            break;
+        }
+        default:
+            any <<= in.ConsumeFloatingPoint<CORBA::Double>();
+            break;
+    }
+}
+
+// True when some 32-bit word of the bytes, read in the stream's byte order, is a large number. The
+// decoder sizes buffers from lengths it has not checked against the input (omniORB 4.2 allocates
+// gigabytes for a TypeCode encapsulation that claims so), so only inputs whose every length is
+// small are fed.
+bool HasLargeWord(const uint8_t* data, size_t size, bool bigEndian) {
+    for (size_t i = 0; i + 4 <= size; ++i) {
+        const uint32_t word =
+            bigEndian
+                ? static_cast<uint32_t>(data[i]) << 24 | data[i + 1] << 16 | data[i + 2] << 8 | data[i + 3]
+                : static_cast<uint32_t>(data[i + 3]) << 24 | data[i + 2] << 16 | data[i + 1] << 8 | data[i];
+        if (word > 0x10000) return true;
+    }
+    return false;
+}
+
+// Decodes the bytes as a CDR-marshalled Any: the first byte chooses the byte order. Decoding is the
+// ORB's work, and omniORB 4.2 answers some malformed input with something other than a CORBA system
+// exception (its internal assertion, omniORB::fatalException, for a fixed type with bad digits); any
+// failure here only means no payload. Its TypeCode decoder also leaks on some malformed input (a
+// reference cycle between decoded TypeCodes), so what the decoding allocates is left out of leak
+// checking; everything after it is checked.
+bool DecodeAny(const uint8_t* data, size_t size, CORBA::Any& payload) {
+    if (size < 1) return false;
+    // The byte order the stream swaps to: the other one than this machine's.
+    const bool swap = (data[0] & 1) != 0;
+    const bool bigEndian = swap != (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__);
+    if (HasLargeWord(data + 1, size - 1, bigEndian)) return false;
+    __lsan::ScopedDisabler orbDecoding;
+    // An aligned copy: CDR alignment counts from the start of the buffer.
+    std::vector<uint64_t> buffer((size - 1) / sizeof(uint64_t) + 1);
+    std::memcpy(buffer.data(), data + 1, size - 1);
+    try {
+        cdrMemoryStream stream(buffer.data(), size - 1);
+        stream.setByteSwapFlag(swap);
+        payload <<= stream;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+size_t g_sink = 0;  // keeps the reads from being optimised away
+
+void Use(const char* text) {
+    g_sink += text ? std::strlen(text) : 0;
+}
+void Use(const std::string& text) {
+    g_sink += text.size();
+}
+void UseWide(const CORBA::WChar* text) {
+    Use(text ? WstringToString(text) : std::string());
+}
+
+void UseUsers(const SMCommon::UserNameSeq& users) {
+    for (CORBA::ULong i = 0; i < users.length(); ++i) UseWide(users[i].name.in());
+}
+
+void ReadSecurityManagerPayloads(const Norvem::EventBase& received) {
+    const SecurityManagerEvent event(received);
+    const CORBA::Any& data = event.getAdditionalData();
+    const SMCommon::ManagedSOUpdate* update = nullptr;
+    if ((data >>= update) && update) UseUsers(update->users);
+    const InterSM::ManagedSOUpdateAppend* append = nullptr;
+    if ((data >>= append) && append) UseUsers(append->users);
+    const SMCommon::UserNameSeq* users = nullptr;
+    if ((data >>= users) && users) UseUsers(*users);
+    const SMCommon::LogoutEventInfo* logout = nullptr;
+    if ((data >>= logout) && logout) {
+        UseWide(logout->name.in());
+        g_sink += static_cast<size_t>(logout->sessionId);
+    }
+    const Common::ULongSeq* sessions = nullptr;
+    if ((data >>= sessions) && sessions) {
+        for (CORBA::ULong i = 0; i < sessions->length(); ++i) g_sink += (*sessions)[i];
+    }
+    CORBA::Long mode = 0;
+    if (data >>= mode) g_sink += static_cast<size_t>(mode);
+}
+
+void ReadEamPayloads(const Norvem::EventBase& received) {
+    const EAMEvent event(received);
+    const CORBA::Any& data = event.getData();
+    const EAM::NESeq* nes = nullptr;
+    if ((data >>= nes) && nes) {
+        for (CORBA::ULong i = 0; i < nes->length(); ++i) Use((*nes)[i].fdn.in());
+    }
+    const EAM::ModifyInfoSeq* changes = nullptr;
+    if ((data >>= changes) && changes) {
+        for (CORBA::ULong i = 0; i < changes->length(); ++i) {
+            Use((*changes)[i].fdn.in());
+            for (CORBA::ULong j = 0; j < (*changes)[i].attrs.length(); ++j) {
+                Use((*changes)[i].attrs[j].name.in());
+                Use((*changes)[i].attrs[j].value.in());
+            }
+        }
+    }
+    const EAM::TypeInfoSeq* types = nullptr;
+    if ((data >>= types) && types) {
+        for (CORBA::ULong i = 0; i < types->length(); ++i) {
+            g_sink += static_cast<size_t>((*types)[i].id);
+            for (CORBA::ULong j = 0; j < (*types)[i].features.length(); ++j) {
+                Use((*types)[i].features[j].name.in());
+                Use((*types)[i].features[j].value.in());
+            }
+        }
+    }
+}
+
+void ReadNameValuePayload(const Norvem::EventBase& received) {
+    const FMNameValueEvent event(received);
+    const FM::FMNameValueSeq* pairs = nullptr;
+    if ((event.getFMNameValueSeq() >>= pairs) && pairs) {
+        std::list<std::pair<std::string, std::string>> copied;
+        for (CORBA::ULong i = 0; i < pairs->length(); ++i) {
+            copied.emplace_back((*pairs)[i].name.in(), (*pairs)[i].value.in());
+        }
+        for (const auto& pair : copied) Use(pair.first), Use(pair.second);
+    }
+}
+
+// Fields read through the typed getters: a payload of another type throws the mismatch.
+void ReadFields(const Norvem::EventBase& received) {
+    try {
+        g_sink += static_cast<size_t>(SecurityManagerEvent(received).getMainType());
+    } catch (const Norvem::EventAttributeTypeMismatch&) {
+    }
+    try {
+        Use(WstringToString(SecurityManagerEvent(received).getRole()));
+    } catch (const Norvem::EventAttributeTypeMismatch&) {
+    }
+    try {
+        g_sink += static_cast<size_t>(CAlmInfoNotify(received).getOperationID());
+    } catch (const Norvem::EventAttributeTypeMismatch&) {
+    }
+    try {
+        Use(CAlmInfoNotify(received).getAddition());
+    } catch (const Norvem::EventAttributeTypeMismatch&) {
+    }
+    try {
+        g_sink += static_cast<size_t>(EAMEvent(received).getClassID());
+    } catch (const Norvem::EventAttributeTypeMismatch&) {
+    }
+    const CFMDelNeEvent deleted(received);
+    try {
+        Use(deleted.getFDN());
+    } catch (const Norvem::EventAttributeTypeMismatch&) {
+    }
+    try {
+        Use(deleted.getMOC());
+    } catch (const Norvem::EventAttributeTypeMismatch&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Norvem::InitORB();
+    TraceClient::SetSinkCapacity(16);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    CORBA::Any payload;
+    if (data[0] & 0x80) {
+        if (!DecodeAny(data + 1, size - 1, payload)) return 0;
+    } else {
+        FuzzedDataProvider in(data + 1, size - 1);
+        try {
+            BuildAny(in, payload, 0);
+        } catch (const CORBA::SystemException&) {
+            return 0;  // a value the ORB refuses to take (a wide char it cannot carry, say)
+        }
+    }
+    try {
+        // The payload in every attribute that any of the events reads, as a received event holds it.
+        Norvem::EventBase received;
+        for (int32_t index = 0; index < Norvem::SecurityManagerEventFields::Count; ++index) {
+            received.setAttrName(index, "fuzz");
+            received.setAttrValue(index, payload);
+        }
+        ReadSecurityManagerPayloads(received);
+        ReadEamPayloads(received);
+        ReadNameValuePayload(received);
+        ReadFields(received);
+
+        // Sending copies the event and looks for tokens inside the payload.
+        CCommonEventSender::instance()->sendEMEvent(received, "fuzz");
+        CCommonEventSender::instance()->ClearSentEvents();
+
+        // A copied payload marshals again.
+        const CORBA::Any copied(payload);
+        cdrMemoryStream out;
+        copied >>= out;
+        g_sink += out.bufSize();
+    } catch (const CORBA::SystemException&) {
+        // A value omniORB accepted on reading but refuses to copy or marshal (a bad wide char, say)
+        // is reported as a CORBA system exception: an answer, not a crash.
+    }
+    return 0;
+}

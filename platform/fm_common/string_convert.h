@@ -1,0 +1,15 @@
+// Conversions between narrow strings (UTF-8) and wide strings (one wchar_t per code point). They do
+// not depend on the C locale. What cannot be converted (a malformed UTF-8 sequence, a wide value
+// that is no Unicode scalar value) becomes U+FFFD; nothing is dropped silently.
+#pragma once
+
+#include <string>
+
+#include "fmhost_export.h"
+
+namespace Norvfm {
+
+FMHOST_API std::string WstringToString(const std::wstring& wide);
+FMHOST_API std::wstring StringToWstring(const std::string& narrow);
+
+}  // namespace Norvfm
