@@ -200,40 +200,32 @@ void CDeletedMoBufferMgr::Destroy() {
     }
 }
 
+CDeletedMoBuffer* CDeletedMoBufferMgr::buffer(const char* operation) {
+    if (!m_delMoBuf) FMTRACE(TRACE_ERROR, "%s m_delMoBuf == NULL", operation);
+    return m_delMoBuf.get();
+}
+
 void CDeletedMoBufferMgr::AddDeletedMoInfo(const std::string& fdn, const std::string& moc) {
     FuncTraceWrapper scope("CDeletedMoBufferMgr::AddDeletedMoInfo");
-    if (!m_delMoBuf) {
-        FMTRACE(TRACE_ERROR, "CDeletedMoBufferMgr::AddDeletedMoInfo m_delMoBuf == NULL");
-        return;
-    }
-    m_delMoBuf->AddDeletedMoInfo(fdn, moc);
+    if (CDeletedMoBuffer* buf = buffer("CDeletedMoBufferMgr::AddDeletedMoInfo"))
+        buf->AddDeletedMoInfo(fdn, moc);
 }
 
 void CDeletedMoBufferMgr::DelDeletedMoInfo(const std::string& fdn) {
     FuncTraceWrapper scope("CDeletedMoBufferMgr::DelDeletedMoInfo");
-    if (!m_delMoBuf) {
-        FMTRACE(TRACE_ERROR, "CDeletedMoBufferMgr::DelDeletedMoInfo m_delMoBuf == NULL");
-        return;
-    }
-    m_delMoBuf->DelDeletedMoInfo(fdn);
+    if (CDeletedMoBuffer* buf = buffer("CDeletedMoBufferMgr::DelDeletedMoInfo")) buf->DelDeletedMoInfo(fdn);
 }
 
 void CDeletedMoBufferMgr::ModifyEmptyDelCount(const std::string& fdn) {
     FuncTraceWrapper scope("CDeletedMoBufferMgr::ModifyEmptyDelCount");
-    if (!m_delMoBuf) {
-        FMTRACE(TRACE_ERROR, "CDeletedMoBufferMgr::ModifyEmptyDelCount m_delMoBuf == NULL");
-        return;
-    }
-    m_delMoBuf->ModifyEmptyDelCount(fdn);
+    if (CDeletedMoBuffer* buf = buffer("CDeletedMoBufferMgr::ModifyEmptyDelCount"))
+        buf->ModifyEmptyDelCount(fdn);
 }
 
 void CDeletedMoBufferMgr::FlushDeletedModInfo() {
     FuncTraceWrapper scope("CDeletedMoBufferMgr::FlushDeletedModInfo");
-    if (!m_delMoBuf) {
-        FMTRACE(TRACE_ERROR, "CDeletedMoBufferMgr::FlushDeletedModInfo m_delMoBuf == NULL");
-        return;
-    }
-    m_delMoBuf->FlushDeletedModInfo();
+    if (CDeletedMoBuffer* buf = buffer("CDeletedMoBufferMgr::FlushDeletedModInfo"))
+        buf->FlushDeletedModInfo();
 }
 
 }  // namespace Norvfm

@@ -98,6 +98,9 @@ class FMTASK_API CDeletedMoBufferMgr {
     CDeletedMoBufferMgr& operator=(const CDeletedMoBufferMgr&) = delete;
 
     void Init();
+    // The buffer in use; null (traced as "<operation> m_delMoBuf == NULL") after a failed
+    // allocation.
+    CDeletedMoBuffer* buffer(const char* operation);
 
     std::unique_ptr<CDeletedMoBuffer> m_delMoBuf;  // null only after a failed allocation
 };
