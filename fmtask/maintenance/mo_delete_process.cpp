@@ -11,12 +11,15 @@
 #include "common/fm_trace.h"
 #include "common/singleton.h"
 #include "common/task_buff.h"
+#include "em_client/event_supplier_proxy.h"
 #include "fm_client/product_customize.h"
 #include "fm_common/alm_valid_check.h"
 #include "fm_common/central_cfg.h"
+#include "fm_common/common_event_sender.h"
 #include "fm_common/rec_string_map.h"
 #include "fm_moresource/irp_pluginplat.h"
 #include "fmtask/deleted_mo_buffer.h"
+#include "fmtask/fm_del_ne_event.h"
 #include "fmtask/result_codes.h"
 #include "os/os_seam.h"
 
@@ -97,11 +100,18 @@ int CMODeleteProcess::Init() {
     }
 
     try {
-        open(0);
-        // TODO(events): the supplier proxy.
-        return FM_OK;
+        open(0);  // its result is not used
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CMODeleteProcess::Init, caught unknown exception");
+        return FM_FAIL;
+    }
+    try {
+        // One supplier for the process: a later instance (after a destroy) uses it again.
+        if (!m_SupplierProxy.load(std::memory_order_acquire))
+            m_SupplierProxy.store(new Norvem::EventSupplierProxy(0, true, 1), std::memory_order_release);
+        return FM_OK;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CMODeleteProcess::Init, fail to create the event supplier proxy!");
         return FM_FAIL;
     }
 }
@@ -247,7 +257,15 @@ int32_t CMODeleteProcess::DoModifyMO(void* pArg) {
 int32_t CMODeleteProcess::sendDelMOEvent(const std::string& fdn, const std::string& moc) {
     FuncTraceWrapper scope("CMODeleteProcess::sendDelMOEvent");
     try {
-        // TODO(events): the delete-NE event.
+        CFMDelNeEvent event;
+        event.setPartition(0);
+        event.setSourceClass("tAZO_EVENT");
+        event.setEventType("fmDelNeEventType");
+        event.setFDN(fdn.c_str());
+        event.setMOC(moc.c_str());
+        // Its result is not examined; without a supplier (a failed Init) the sender refuses.
+        CCommonEventSender::sendEMEvent(m_SupplierProxy.load(std::memory_order_acquire), event,
+                                        "CMODeleteProcess::sendDelMOEvent");
         FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::sendDelMOEvent: fdn: %s, moc: %s", fdn.c_str(),
                 moc.c_str());
         return FM_OK;

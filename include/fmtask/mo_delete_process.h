@@ -51,8 +51,9 @@ class FMTASK_API CMODeleteProcess : public CThreadTask {
     CMODeleteProcess(const CMODeleteProcess&) = delete;
     CMODeleteProcess& operator=(const CMODeleteProcess&) = delete;
 
-    // IRP object, delete-NE policy, the worker thread, the event supplier. FM_OK, FM_FAIL (no IRP
-    // object, an exception) or the policy's failure code; on failure no thread is started.
+    // IRP object, delete-NE policy, the worker thread, the event supplier. FM_OK; FM_FAIL (no IRP
+    // object, an exception) or the policy's failure code, and then no thread is started; FM_FAIL
+    // when the event supplier cannot be made (the thread runs, the events are refused).
     int Init();
 
     // One pass of the worker thread: 0, or FM_FAIL when the service is stopping during the pause.
