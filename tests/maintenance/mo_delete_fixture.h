@@ -11,6 +11,7 @@
 #include "call_journal.h"
 #include "fm_client/product_customize.h"
 #include "fm_common/central_cfg.h"
+#include "fm_common/common_event_sender.h"
 #include "fm_common/norv_setting_op.h"
 #include "fm_correlate_common/correlate_buff.h"
 #include "fm_correlate_hm/correlate_engine.h"
@@ -78,6 +79,9 @@ class MoDeleteTest : public HostTest {
         alarm.nefdn = neOid;
         return alarm;
     }
+
+    // The events sent, oldest first.
+    static std::vector<SentEvent> Sent() { return CCommonEventSender::instance()->SentEvents(); }
 
     static std::vector<std::string> Calls() { return host::CallJournal::instance()->Calls(); }
     static std::vector<std::string> CallsOf(const std::string& prefix) {

@@ -10,6 +10,7 @@
 #include "fm_common/fm_task_mgr.h"
 #include "fm_common/rec_string_map.h"
 #include "fm_moresource/irp_pluginplat.h"
+#include "fmtask/fm_del_ne_event.h"
 #include "maintenance/mo_delete_fixture.h"
 #include "support/sync.h"
 
@@ -72,6 +73,7 @@ TEST_F(MoDeleteIntakeTest, InvalidOidRecordsQueuesAndBuffersNothing) {
     EXPECT_EQ(RunPass(process), 0);
     EXPECT_EQ(Os().PauseCount(), 0u);  // an empty pass
     EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Sent().empty());
     TraceClient::ClearSink();
     CDeletedMoBufferMgr::Instance()->FlushDeletedModInfo();
     EXPECT_FALSE(Traced(0, "FlushDeletedModInfo send del ne event"));
@@ -115,7 +117,7 @@ TEST_F(MoDeleteIntakeTest, RepeatedDeletionKeepsFirstEntryAndQueuesOnce) {
 }
 
 TEST_F(MoDeleteIntakeTest, MapAdmitsOneMoreAtItsCapAndRefusesBeyond) {
-    CMODeleteProcess* process = Threadless();
+    CMODeleteProcess* process = Running();
     for (int i = 0; i < 100000; ++i)
         ASSERT_EQ(process->addToMODelList(Deletion(std::to_string(i), "Other")), FM_OK);
     ProductCustomizeModuleManager::instance()->SetMapping("200001", "NE=200001");
@@ -132,10 +134,13 @@ TEST_F(MoDeleteIntakeTest, MapAdmitsOneMoreAtItsCapAndRefusesBeyond) {
                "CMODeleteProcess::addToMODelList reach Max(100000), m_MODelMap.size:100001, addMO:200002"));
     EXPECT_EQ(process->addToMODelList(Deletion("200003", "Other")), FM_FAIL);
     EXPECT_FALSE(process->checkIfDeletedMOAlarm(AlarmOf("200002")));
-    // Refused by the map, but queued all the same.
-    RunPass(process);
+    // Refused by the map, but queued and announced all the same.
+    ASSERT_TRUE(test::Eventually([] { return CallsOf("CRNRuleSetMgr::delMO").size() == 2; }));
     EXPECT_EQ(CallsOf("CRNRuleSetMgr::delMO"),
               (std::vector<std::string>{"CRNRuleSetMgr::delMO 200001", "CRNRuleSetMgr::delMO 200002"}));
+    const std::vector<SentEvent> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_STREQ(CFMDelNeEvent(sent[1].event).getFDN(), "NE=200002");
 }
 
 TEST_F(MoDeleteIntakeTest, LongQueueIsOnlyWarnedAbout) {
