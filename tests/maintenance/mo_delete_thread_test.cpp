@@ -357,8 +357,8 @@ TEST_F(MoDeleteThreadTest, ThreadTakesAtMostTwoHundredAPass) {
 }
 
 TEST_F(MoDeleteThreadTest, WakeUpReleasesTheWaitingThreadAndDestroyJoinsIt) {
-    CMODeleteProcess* process = Running();
     TraceClient::SetFunctionTrace(true);
+    CMODeleteProcess* process = Running();
     // The thread enters its first pass and waits there for deletions.
     ASSERT_TRUE(test::Eventually([] { return TraceCount(0, "CMODeleteProcess::ProcessTask enter") >= 1; }));
     EXPECT_EQ(process->WakeUpThread(), 0);
@@ -376,8 +376,8 @@ TEST_F(MoDeleteThreadTest, WakeUpReleasesTheWaitingThreadAndDestroyJoinsIt) {
 }
 
 TEST_F(MoDeleteThreadTest, DestroyStopsAThreadWaitingForDeletions) {
-    Running();
     TraceClient::SetFunctionTrace(true);
+    Running();
     ASSERT_TRUE(test::Eventually([] { return TraceCount(0, "CMODeleteProcess::ProcessTask enter") >= 1; }));
     test::AsyncCall destroy([] { CMODeleteProcess::destroy(); });
     ASSERT_TRUE(destroy.Wait());
