@@ -62,5 +62,3 @@ BENCHMARK(BM_AlmPtrMakeDrop)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(BM_SharedPtrMakeDrop)->Threads(1)->Threads(8)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

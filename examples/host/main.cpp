@@ -1,125 +1,110 @@
-// The example host: starts the host stand-in, loads the task library and drives it. Like a host
-// built against the library, it is linked with libfmtask; it also opens the library by path and
-// checks that its export table holds what a host resolves. Usage: fmtask-host [path-to-libfmtask.so]
+// The example host: starts the host stand-in, loads the task library and runs its main job, the road
+// of an alarm, end to end in the host's start-up and shutdown order. Like a host built against the
+// library it is linked with libfmtask; it also opens the library by path and checks that its export
+// table holds what a host resolves.
+//
+// Usage: fmtask-host [engines (4)] [records (100000)] [--no-correlation] [--library PATH]
+// Exits non-zero when the counts of the summary do not add up.
 #include <dlfcn.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
-#include <memory>
-#include <mutex>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
-#include "demos.h"
-#include "fm_common/fm_task_mgr.h"
-#include "fm_common/thread_task.h"
-#include "fmdb_common/service_flag.h"
-#include "fmtask/result_codes.h"
+#include "alarm_road.h"
 #include "host_service.h"
 
 namespace {
 
-using namespace Norvfm;
-
-// The library's exported lock-pool accessor of the alarm handle, by its linker name.
-constexpr const char* kPoolSymbol = "_ZN6Norvfm28FMSmartPointPoolLockStrategyILi10EE7getLockEv";
-
-// A one-thread worker task of the host: counts passes until stopped.
-class DemoTask : public CThreadTask {
-  public:
-    DemoTask() : CThreadTask("DemoTask", 1) {}
-    ~DemoTask() override { stop(); }
-    int ProcessTask() override {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        ++m_passes;
-        m_cond.notify_all();
-        m_cond.wait(lock, [this] { return m_exit; });
-        return FM_OK;
-    }
-    int WakeUpThread() override {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_exit = true;
-        m_cond.notify_all();
-        return 0;
-    }
-    int Passes() {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_passes;
-    }
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
-    int m_passes = 0;
-    bool m_exit = false;
+// Exported entry points a host resolves, by their linker names.
+constexpr const char* kExportedSymbols[] = {
+    "_ZN6Norvfm11CAlmRecTask8InstanceEv",     // CAlmRecTask::Instance()
+    "_ZN6Norvfm14CCorrelateTask8InstanceEv",  // CCorrelateTask::Instance()
 };
 
-class DemoTimer : public TimerTask {
-  public:
-    explicit DemoTimer(std::atomic<int>& runs) : TimerTask("DemoTimer::TimeOut"), m_runs(runs) {}
-    int run(int) override {
-        ++m_runs;
-        return 0;
+bool CheckExports(const std::string& library) {
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) {
+        std::fprintf(stderr, "host: cannot load %s: %s\n", library.c_str(), dlerror());
+        return false;
     }
+    bool ok = true;
+    for (const char* symbol : kExportedSymbols) {
+        if (!dlsym(handle, symbol)) {
+            std::fprintf(stderr, "host: %s does not export %s\n", library.c_str(), symbol);
+            ok = false;
+        }
+    }
+    dlclose(handle);  // still loaded: the host is linked with it
+    std::printf("host: loaded %s, exports %s\n", library.c_str(), ok ? "present" : "MISSING");
+    return ok;
+}
 
-  private:
-    std::atomic<int>& m_runs;
-};
-
-int32_t DemoPack(void* arg) {
-    std::unique_ptr<std::atomic<int>*> counter(static_cast<std::atomic<int>**>(arg));
-    ++**counter;
-    return FM_OK;
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::atol(line.c_str() + 6);
+    return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string library = argc > 1 ? argv[1] : FMTASK_LIBRARY_PATH;
-
-    std::printf("host: starting the host services\n");
-    CFMTaskMgr* taskMgr = CFMTaskMgr::Instance();
-
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-        std::fprintf(stderr, "host: cannot load %s: %s\n", library.c_str(), dlerror());
-        return 1;
+    Norvfm::road::RoadConfig config;
+    std::string library = FMTASK_LIBRARY_PATH;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-correlation") == 0) {
+            config.correlation = false;
+        } else if (std::strcmp(argv[i], "--library") == 0 && i + 1 < argc) {
+            library = argv[++i];
+        } else if (positional == 0) {
+            config.engines = std::atoi(argv[i]);
+            ++positional;
+        } else if (positional == 1) {
+            config.records = std::atoll(argv[i]);
+            ++positional;
+        } else {
+            std::fprintf(stderr,
+                         "usage: fmtask-host [engines] [records] [--no-correlation] [--library PATH]\n");
+            return 2;
+        }
     }
-    std::printf("host: loaded %s\n", library.c_str());
-    using PoolAccessor = void* (*)();
-    auto getLock = reinterpret_cast<PoolAccessor>(dlsym(handle, kPoolSymbol));
-    if (!getLock || !getLock()) {
-        std::fprintf(stderr, "host: exported symbol %s missing\n", kPoolSymbol);
-        return 1;
+    if (config.engines < 1 || config.records < 1) {
+        std::fprintf(stderr, "host: engines and records must be at least 1\n");
+        return 2;
     }
-    std::printf("host: resolved the alarm handle's lock pool\n");
+    if (!CheckExports(library)) return 1;
 
-    int failures = 0;
-    DemoTask task;
-    task.open(0);
-    std::atomic<int> timerRuns{0};
-    std::unique_ptr<TimerTask> timer(new DemoTimer(timerRuns));
-    const int32_t timerId = taskMgr->RegisteTimerTask(timer, 0, 1);
-    taskMgr->FireTimer(timerId);
-    std::atomic<int> packRuns{0};
-    auto* pack = new CFMAsynMsgPack;
-    pack->m_pCallback = &DemoPack;
-    pack->m_pArg = new std::atomic<int>*(&packRuns);
-    taskMgr->PutMsg(pack);
-    if (!taskMgr->WaitForPacks(10000)) ++failures;
-    failures += RunCorrelationDemo();
-
-    // Shutdown in the host's order: stop the threads, unregister the timers, release the services.
-    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
-    task.stop();
-    if (taskMgr->UnRegisteTimerTask(timerId) != FM_OK) ++failures;
-    std::printf("host: task passes %d, timer runs %d, message packs run %d, task status %d\n", task.Passes(),
-                timerRuns.load(), packRuns.load(), static_cast<int>(task.GetStatusGuard()));
-    if (task.Passes() < 1 || timerRuns < 1 || packRuns != 1 ||
-        task.GetStatusGuard() != FM_TASK_STATUS_STOPPED)
-        ++failures;
-    host::ResetAllServices();
-    dlclose(handle);
-    std::printf("host: %s\n", failures == 0 ? "stopped cleanly" : "FAILED");
-    return failures == 0 ? 0 : 1;
+    std::printf("host: %d engines, %lld records, correlation %s\n", config.engines,
+                static_cast<long long>(config.records), config.correlation ? "on" : "off");
+    Norvfm::road::AlarmRoad road(config);
+    const bool drained = road.Run(600, [](const Norvfm::road::RoadSummary& now) {
+        std::printf("host: ... fed %lld, processed %lld, events %lld, diverted %lld, persisted %lld\n",
+                    static_cast<long long>(now.fed), static_cast<long long>(now.processed),
+                    static_cast<long long>(now.eventsLogged), static_cast<long long>(now.diverted),
+                    static_cast<long long>(now.persisted));
+        std::fflush(stdout);
+    });
+    road.Stop();
+    const Norvfm::road::RoadSummary s = road.Summary();
+    std::printf("host: summary\n");
+    std::printf("  fed          %lld (%lld alarms, %lld events)\n", static_cast<long long>(s.fed),
+                static_cast<long long>(s.fedAlarms), static_cast<long long>(s.fedEvents));
+    std::printf("  diverted     %lld (records of the deleted MO, to clear matching; expected %lld)\n",
+                static_cast<long long>(s.diverted), static_cast<long long>(s.expectedDiverted));
+    std::printf("  events       %lld (event log)\n", static_cast<long long>(s.eventsLogged));
+    std::printf("  processed    %lld (alarm processing)\n", static_cast<long long>(s.processed));
+    std::printf("  persisted    %lld (copies taken from the persistence buffer)\n",
+                static_cast<long long>(s.persisted));
+    std::printf("  time         %.2f s, %.0f records per second\n", s.seconds, s.AlarmsPerSecond());
+    std::printf("  peak memory  %ld KiB resident\n", PeakResidentKiB());
+    Norvfm::host::ResetAllServices();
+    const bool ok = drained && s.AddsUp();
+    std::printf("host: %s\n",
+                ok ? "every record accounted for, stopped cleanly" : "FAILED: counts do not add up");
+    return ok ? 0 : 1;
 }

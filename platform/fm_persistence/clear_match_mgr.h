@@ -1,6 +1,8 @@
 // Clear matching: match pairs of records whose alarms are to be cleared.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -25,9 +27,12 @@ class FMHOST_API CFMClearMatchMgr {
 
     // Stand-in: every call with its kind and pairs.
     const host::BoundedLog<Call>& Calls() const { return m_calls; }
+    // Match pairs received over all calls.
+    uint64_t PairTotal() const { return m_pairTotal; }
 
   private:
     host::BoundedLog<Call> m_calls{10000};
+    std::atomic<uint64_t> m_pairTotal{0};
 };
 
 }  // namespace Norvfm

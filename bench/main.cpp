@@ -1,0 +1,67 @@
+// Runs every benchmark, then prints each measured figure as a ratio to its baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Items per second of every run, by run name.
+class CollectingReporter : public benchmark::ConsoleReporter {
+  public:
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto it = run.counters.find("items_per_second");
+            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+                m_rates[run.benchmark_name()] = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    const std::map<std::string, double>& Rates() const { return m_rates; }
+
+  private:
+    std::map<std::string, double> m_rates;
+};
+
+// Replaces the first occurrence of `from` in a run name.
+std::string Swap(std::string name, const std::string& from, const std::string& to) {
+    const size_t at = name.find(from);
+    if (at != std::string::npos) name.replace(at, from.size(), to);
+    return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& rates = reporter.Rates();
+    // Pairs of (measured, baseline) by name: the handle against std::shared_ptr, the road against
+    // two plain hand-offs.
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"BM_AlmPtrCopyDrop", "BM_SharedPtrCopyDrop"},
+        {"BM_AlmPtrMakeDrop", "BM_SharedPtrMakeDrop"},
+    };
+    std::printf("\nratios (items per second, measured / baseline):\n");
+    for (const auto& entry : rates) {
+        for (const auto& pair : pairs) {
+            if (entry.first.compare(0, pair.first.size() + 1, pair.first + "/") != 0) continue;
+            auto base = rates.find(Swap(entry.first, pair.first, pair.second));
+            if (base != rates.end() && base->second > 0)
+                std::printf("  %-50s %.2f\n", entry.first.c_str(), entry.second / base->second);
+        }
+        if (entry.first.compare(0, 8, "BM_Road/") == 0) {
+            auto base = rates.lower_bound("BM_TwoHandOffs");
+            if (base != rates.end() && base->first.compare(0, 14, "BM_TwoHandOffs") == 0 && base->second > 0)
+                std::printf("  %-50s %.2f (to two plain hand-offs)\n", entry.first.c_str(),
+                            entry.second / base->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,205 @@
+#include "alarm_road.h"
+
+#include <chrono>
+#include <string>
+
+#include "fm_client/product_customize.h"
+#include "fm_common/alm_persist_setting_mgr.h"
+#include "fm_common/fdn_manager.h"
+#include "fm_common/norv_setting_op.h"
+#include "fm_correlate_common/correlate_buff.h"
+#include "fm_correlate_common/correlate_maintain.h"
+#include "fm_correlate_hm/product_alarm_process.h"
+#include "fm_persistence/clear_match_mgr.h"
+#include "fm_persistence/event_log_mgr.h"
+#include "fmdb_common/service_flag.h"
+#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_rec_task.h"
+#include "fmtask/correlate_task.h"
+#include "fmtask/mo_delete_process.h"
+
+namespace Norvfm {
+namespace road {
+namespace {
+
+constexpr const char* kDeletedNeOid = "9001";
+constexpr const char* kDeletedNeFdn = "NE=9001";
+constexpr int kNeCount = 16;
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+bool RoadSummary::AddsUp() const {
+    return fed == fedAlarms + fedEvents && diverted == expectedDiverted &&
+           processed + eventsLogged + diverted == fed && persisted == processed;
+}
+
+AlarmRoad::AlarmRoad(const RoadConfig& config) : m_config(config) {
+    if (m_config.engines < 1) m_config.engines = 1;
+    if (m_config.feedBatch < 1) m_config.feedBatch = 1;
+}
+
+AlarmRoad::~AlarmRoad() {
+    Stop();
+}
+
+void AlarmRoad::Start() {
+    if (m_started) return;
+    m_started = true;
+    CNorvSettingOP::instance()->setCorEngineNum(m_config.engines);
+    CCorrelateMaintain::instance()->SetEngineSwitchTag(m_config.correlation);
+    CAlmPersistSettingMgr::instance()->SetPersistStyle(ALM_PERSIST_STYLE_ALL_ALARMS);
+    ProductCustomizeModuleManager::instance()->SetMapping(kDeletedNeOid, kDeletedNeFdn);
+    for (int ne = 0; ne < kNeCount; ++ne) CFdnManager::instance()->RegisterFdn("NE=" + std::to_string(ne));
+
+    CCorrelateTask::Instance();
+    CAlmPersistBufferMgr* persist = CAlmPersistBufferMgr::instance();
+    m_consumer = std::thread([this, persist] {
+        for (;;) {
+            AlmList batch;
+            if (!persist || !persist->popAlarms(batch)) break;
+            m_persisted += static_cast<int64_t>(batch.size());
+            if (batch.empty() && persist->isExit()) break;
+        }
+    });
+    CMODeleteProcess::instance()->AsynchDeleteMO(kDeletedNeFdn, "NE");
+}
+
+void AlarmRoad::StartReceiver() {
+    if (m_receiverStarted) return;
+    m_receiverStarted = true;
+    CAlmRecTask::Instance()->Init();
+}
+
+int64_t AlarmRoad::arrived() const {
+    return static_cast<int64_t>(ProductAlarmProcessImpl::instance()->Received().Total() +
+                                CEventLogMgr::instance()->Rows().Total() +
+                                CFMClearMatchMgr::instance()->PairTotal());
+}
+
+bool AlarmRoad::drained() const {
+    const RoadSummary now = Summary();
+    return now.processed + now.eventsLogged + now.diverted >= now.fed && now.persisted >= now.processed;
+}
+
+AlmList AlarmRoad::makeBatch(int64_t& csn, int64_t end) {
+    AlmList batch;
+    for (int i = 0; i < m_config.feedBatch && csn < end; ++i) {
+        ++csn;
+        AlmPtr record(new AlmRecord_t);
+        const bool event = m_config.eventEvery > 0 && csn % m_config.eventEvery == 0;
+        const bool deleted = m_config.deletedMoEvery > 0 && csn % m_config.deletedMoEvery == 0;
+        record->csn = static_cast<int32_t>(csn);
+        record->devCsn = static_cast<int32_t>(csn);
+        record->category = event ? ALM_CATEGORY_EVENT : 1;
+        record->groupId = 1;
+        record->alarmId = static_cast<int32_t>(csn % 97);
+        const int ne = static_cast<int>(csn % kNeCount);
+        record->nefdn = deleted ? kDeletedNeOid : std::to_string(1000 + ne);
+        record->neFdn = deleted ? kDeletedNeFdn : "NE=" + std::to_string(ne);
+        record->moDn = record->neFdn + ",Board=" + std::to_string(csn % 8);
+        if (!event && m_config.correlatedEvery > 0 && csn % m_config.correlatedEvery == 0)
+            record->rootId = "R" + std::to_string(csn - 1);
+        ++(event ? m_fedEvents : m_fedAlarms);
+        if (deleted) ++m_expectedDiverted;
+        batch.push_back(record);
+    }
+    return batch;
+}
+
+std::vector<AlmList> AlarmRoad::MakeBatches(int64_t records) {
+    std::vector<AlmList> batches;
+    const int64_t end = m_made + records;
+    while (m_made < end) batches.push_back(makeBatch(m_made, end));
+    return batches;
+}
+
+void AlarmRoad::FeedBatches(std::vector<AlmList>& batches) {
+    for (AlmList& batch : batches) {
+        const int64_t count = static_cast<int64_t>(batch.size());
+        CCorrelateBuff::Instance(m_nextEngine)->AddInRecords(batch);
+        m_fed += count;  // counted once on the road, so arrivals never outrun it
+        m_nextEngine = (m_nextEngine + 1) % m_config.engines;
+    }
+}
+
+void AlarmRoad::Feed(int64_t records, bool throttled) {
+    const int64_t end = m_made + records;
+    while (m_made < end) {
+        // Hold back while the road is full, as the host's alarm sources do.
+        while (throttled && m_fed - arrived() > m_config.inFlightLimit)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::vector<AlmList> batch;
+        batch.push_back(makeBatch(m_made, end));
+        FeedBatches(batch);
+    }
+}
+
+bool AlarmRoad::WaitDrained(int timeoutSeconds) {
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (!drained()) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool AlarmRoad::Run(int timeoutSeconds, const std::function<void(const RoadSummary&)>& progress) {
+    Start();
+    StartReceiver();
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(timeoutSeconds);
+    std::atomic<bool> feeding{true};
+    std::thread feeder([this, &feeding] {
+        Feed(m_config.records, true);
+        feeding = false;
+    });
+    auto lastProgress = start;
+    bool done = false;
+    while (Clock::now() < deadline) {
+        if (!feeding && drained()) {
+            done = true;
+            break;
+        }
+        if (progress && Clock::now() - lastProgress >= std::chrono::seconds(1)) {
+            lastProgress = Clock::now();
+            progress(Summary());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    feeder.join();
+    m_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return done;
+}
+
+void AlarmRoad::Stop() {
+    if (!m_started) return;
+    m_started = false;
+    m_receiverStarted = false;
+    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
+    CAlmRecTask::Destroy();  // its stop sets every engine buffer's exit flag
+    CCorrelateTask::Destroy();
+    CMODeleteProcess::destroy();
+    if (CAlmPersistBufferMgr* persist = CAlmPersistBufferMgr::instance()) persist->wakeUpThread();
+    if (m_consumer.joinable()) m_consumer.join();
+    CAlmPersistBufferMgr::destroy();
+    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_RUNNING);
+}
+
+RoadSummary AlarmRoad::Summary() const {
+    RoadSummary summary;
+    summary.fed = m_fed;
+    summary.fedAlarms = m_fedAlarms;
+    summary.fedEvents = m_fedEvents;
+    summary.expectedDiverted = m_expectedDiverted;
+    summary.diverted = static_cast<int64_t>(CFMClearMatchMgr::instance()->PairTotal());
+    summary.eventsLogged = static_cast<int64_t>(CEventLogMgr::instance()->Rows().Total());
+    summary.processed = static_cast<int64_t>(ProductAlarmProcessImpl::instance()->Received().Total());
+    summary.persisted = m_persisted;
+    summary.seconds = m_seconds;
+    return summary;
+}
+
+}  // namespace road
+}  // namespace Norvfm

@@ -1,0 +1,239 @@
+#include "fmtask/alm_rec_task.h"
+
+#include <ace/Guard_T.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "common/config_value.h"
+#include "common/fm_trace.h"
+#include "common/service_stop.h"
+#include "common/singleton.h"
+#include "fm_alarmdef/alarm_define_util.h"
+#include "fm_common/calculate_time.h"
+#include "fm_common/central_cfg.h"
+#include "fm_common/fdn_manager.h"
+#include "fm_common/fdn_update.h"
+#include "fm_common/norv_setting_op.h"
+#include "fm_common/param_flag.h"
+#include "fm_common/task_buf_mgr.h"
+#include "fm_correlate_common/correlate_buff.h"
+#include "fm_correlate_hm/product_alarm_process.h"
+#include "fm_message/message_send_tool.h"
+#include "fm_persistence/clear_match_mgr.h"
+#include "fm_persistence/event_log_mgr.h"
+#include "fmtask/mo_delete_process.h"
+#include "fmtask/result_codes.h"
+#include "intake/alm_persist_filter.h"
+#include "os/os_seam.h"
+
+namespace Norvfm {
+namespace {
+
+constexpr int32_t kDefaultTaskBuffMaxSize = 5000;
+constexpr uint32_t kBackPressurePauseMs = 3000;
+constexpr uint32_t kPausedPassMs = 1000;
+constexpr uint32_t kRefetchPauseMs = 1000;
+constexpr int32_t kUnknownFdnId = -2;
+
+bool hasRootAlarm(const AlmRecord_t& record) {
+    return !record.getDevRootID().empty() || !record.getRootId().empty();
+}
+
+// The correlation state of an alarm that has a root alarm: bit 8 becomes bit 7; with neither
+// bit 7 nor bit 8, bit 6 is set; bit 7 alone stays.
+void applyCorrelationFlags(uint32_t& para8) {
+    if (getParamFlag(para8, 8)) {
+        setParamFlag(para8, 8, 0);
+        setParamFlag(para8, 7, 1);
+    } else if (!getParamFlag(para8, 7)) {
+        setParamFlag(para8, 6, 1);
+    }
+}
+
+}  // namespace
+
+std::atomic<CAlmRecTask*> CAlmRecTask::m_AlmRceTask{nullptr};
+ACE_Thread_Mutex CAlmRecTask::m_InstanceMutex;
+
+CAlmRecTask::CAlmRecTask()
+    : CThreadTask("CAlmRecTask_Task", 1),
+      m_lTaskBuffMaxSize(kDefaultTaskBuffMaxSize),
+      m_bFetchAlm(true),
+      m_lC1ValueRuleExistTime(CNorvSettingOP::instance()->getC1ValueRuleExistTime()) {}
+
+CAlmRecTask::~CAlmRecTask() {
+    stop();
+}
+
+CAlmRecTask* CAlmRecTask::Instance() {
+    return DoubleCheckedInstance(m_AlmRceTask, m_InstanceMutex, [] { return new CAlmRecTask; });
+}
+
+void CAlmRecTask::Destroy() {
+    // Deleted outside the class mutex: the stop joins the thread.
+    delete TakeInstance(m_AlmRceTask, m_InstanceMutex);
+}
+
+int32_t CAlmRecTask::Init() {
+    std::string text;
+    int32_t mark = kDefaultTaskBuffMaxSize;
+    // A value that is not a whole number would read as 0 and hold the thread back for ever.
+    if (CCentralCfg::instance()->GetParamValue("/norv/tazo/alarm_receive", "Task_Buff_Max_Size", text) !=
+            FM_OK ||
+        !ParseWholeNumber(text, mark)) {
+        mark = kDefaultTaskBuffMaxSize;
+        FMTRACE(TRACE_WARNING, "CAlmRecTask::Init, Get Task_Buff_Max_Size failed! Set default value:%d",
+                mark);
+    }
+    m_lTaskBuffMaxSize = mark;
+    FMTRACE(TRACE_PROGRESS, "CAlmRecTask::Init, alarm receive task buff max size: %d", mark);
+    open(0);
+    return FM_OK;
+}
+
+int CAlmRecTask::ProcessTask() {
+    int32_t buffSize = CFMTaskBufMgr::instance()->GetAllTaskBuffSize();
+    while (buffSize >= m_lTaskBuffMaxSize) {
+        // The task's own stop ends the wait too, so a stop never waits for the buffers to drain.
+        if (IsSystemStopping("CAlmRecTask::ProcessTask") || GetStatusGuard() == FM_TASK_STATUS_STOPPING ||
+            GetStatusGuard() == FM_TASK_STATUS_STOPPED)
+            return FM_FAIL;
+        Sleep(kBackPressurePauseMs);
+        FMTRACE(TRACE_PROGRESS, "CAlmRecTask::ProcessTask, GetAllTaskBuffSize return value:%d, waiting...",
+                buffSize);
+        buffSize = CFMTaskBufMgr::instance()->GetAllTaskBuffSize();
+    }
+    {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+        if (!m_bFetchAlm) {
+            FMTRACE(TRACE_PROGRESS, "CAlmRecTask::ProcessTask nefdn changing.....");
+            Sleep(kPausedPassMs);
+            return 0;
+        }
+    }
+    AlmList events;
+    AlmList alarms;
+    getAlarms(events, alarms);
+    if (!alarms.empty()) processAlarms(alarms);
+    if (!events.empty()) {
+        checkAlmsFdn(events);
+        CEventLogMgr::instance()->addRecords(events);
+        CFMMessageSendTool::instance()->sendEventPostProcessMessage(0, events);
+    }
+    return 0;
+}
+
+void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms) {
+    AlmList batch;
+    CCorrelateBuff::FetchOutRecords(batch, false);
+    if (batch.empty()) {
+        Sleep(kRefetchPauseMs);
+        CCorrelateBuff::FetchOutRecords(batch, true);
+    }
+    if (batch.empty()) return;
+
+    std::list<FMNameValue_t> matches;
+    CMODeleteProcess* moDelete = CMODeleteProcess::instance();
+    for (auto it = batch.begin(); it != batch.end();) {
+        const AlmRecord_t* record = it->get();
+        if (!record) {
+            FMTRACE(TRACE_ERROR, "CAlmRecTask::getAlarms, alarm handle without record dropped");
+            it = batch.erase(it);
+            continue;
+        }
+        if (!moDelete->checkIfDeletedMOAlarm(*record)) {
+            ++it;
+            continue;
+        }
+        FMNameValue_t pair;
+        QVFMAlarmDefineUtil::CreateAlmMatchInfo(*record, pair.name, pair.value);
+        matches.push_back(pair);
+        FMTRACE(TRACE_PROGRESS, "CAlmRecTask::getAlarms,deleted NE alarms,NEFDN:%s,Csn:%d, DevCsn:%d",
+                record->nefdn.c_str(), record->csn, record->devCsn);
+        it = batch.erase(it);
+    }
+    if (!matches.empty()) CFMClearMatchMgr::instance()->processEvent(10, matches);
+
+    {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+        if (!m_fdnSourceList.empty())
+            updateFdn4Alms("CAlmRecTask::getAlarms", m_lC1ValueRuleExistTime, m_fdnSourceList, batch);
+    }
+
+    while (!batch.empty()) {
+        AlmRecord_t* record = batch.front().get();
+        if (record && record->category == ALM_CATEGORY_EVENT) {
+            events.splice(events.end(), batch, batch.begin());
+            continue;
+        }
+        if (record && hasRootAlarm(*record) && record->category != 9 && record->category != 20)
+            applyCorrelationFlags(record->para8);
+        alarms.splice(alarms.end(), batch, batch.begin());
+    }
+}
+
+void CAlmRecTask::processAlarms(AlmList& alarms) {
+    CCalculateTime timing("AR@log CAlmRecTask::processAlarms", static_cast<int32_t>(alarms.size()));
+    checkAlmsFdn(alarms);
+    if (CAlmPersistFilter* filter = CAlmPersistFilter::instance()) filter->filterAlarms(alarms);
+    ProductAlarmProcessImpl::instance()->handleAlarm(2, alarms);
+}
+
+void CAlmRecTask::checkAlmsFdn(AlmList& records) {
+    std::set<std::string> texts;
+    for (const AlmPtr& handle : records) {
+        const AlmRecord_t* record = handle.get();
+        if (!record) continue;
+        for (const std::string* text : {&record->getNE(), &record->getMoDn(), &record->getLinkDn()})
+            if (!text->empty()) texts.insert(*text);
+    }
+    std::map<std::string, int32_t> ids;
+    CFdnManager::instance()->GetIntFdnMap(texts, ids);
+    auto idOf = [&ids](const std::string& text) {
+        auto it = ids.find(text);
+        return it == ids.end() ? kUnknownFdnId : it->second;
+    };
+    for (AlmPtr& handle : records) {
+        AlmRecord_t* record = handle.get();
+        if (!record) continue;
+        record->intFdnIds.setValue(0, FDN_ID_COL_NE, idOf(record->getNE()));
+        record->intFdnIds.setValue(0, FDN_ID_COL_MO, idOf(record->getMoDn()));
+        record->intFdnIds.setValue(0, FDN_ID_COL_LINK, idOf(record->getLinkDn()));
+    }
+}
+
+int CAlmRecTask::WakeUpThread() {
+    const FMTaskStatus status = GetStatusGuard();
+    const int engines = CNorvSettingOP::instance()->getCorEngineNum();
+    FMTRACE(TRACE_PROGRESS, "CAlmRecTask::WakeUpThread, iCorEngineNum:%d", engines);
+    for (int engine = 0; engine < engines; ++engine) {
+        CCorrelateBuff* buffer = CCorrelateBuff::Instance(engine);
+        if (!buffer) continue;
+        if (status == FM_TASK_STATUS_STOPPING || status == FM_TASK_STATUS_STOPPED) buffer->setExitFlag(true);
+        buffer->WakeUpOutThread();
+    }
+    return 0;
+}
+
+void CAlmRecTask::setFetchAlmFlag(bool bFetch) {
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    m_bFetchAlm = bFetch;
+}
+
+void CAlmRecTask::setUpdateNefdnEnd(const FdnUpdateSource& source) {
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    m_fdnSourceList.push_back(source);
+    FMTRACE(TRACE_PROGRESS,
+            "CAlmRecTask::setUpdateNefdnEnd m_fdnSourceList.size:%d, oldfdn:%s, newfdn:%s, startTime:%d",
+            static_cast<int>(m_fdnSourceList.size()), source.oldFdn.c_str(), source.newFdn.c_str(),
+            source.lStartTime);
+}
+
+size_t CAlmRecTask::GetPendingFdnChangeCount() {
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    return m_fdnSourceList.size();
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,376 @@
+#include "fmtask/alm_rec_task.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "alarm_road.h"
+#include "fm_common/central_cfg.h"
+#include "fm_common/fdn_manager.h"
+#include "fm_common/norv_setting_op.h"
+#include "fm_common/task_buf_mgr.h"
+#include "fm_correlate_common/correlate_buff.h"
+#include "fm_correlate_hm/product_alarm_process.h"
+#include "fm_message/message_send_tool.h"
+#include "fm_persistence/clear_match_mgr.h"
+#include "fm_persistence/event_log_mgr.h"
+#include "fmdb_common/service_flag.h"
+#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/correlate_task.h"
+#include "fmtask/mo_delete_process.h"
+#include "fmtask/result_codes.h"
+#include "intake/alm_persist_filter.h"
+#include "support/alarm_builders.h"
+#include "support/host_fixture.h"
+#include "support/sync.h"
+
+namespace Norvfm {
+namespace {
+
+// A task buffer of the service whose size follows a script (the last value stays).
+class ScriptedBuffer : public QVFMTaskBufferBase {
+  public:
+    explicit ScriptedBuffer(std::vector<int32_t> sizes) : m_sizes(std::move(sizes)) {}
+    int32_t GetSize() override {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        const int32_t size = m_sizes[m_next];
+        if (m_next + 1 < m_sizes.size()) ++m_next;
+        return size;
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::vector<int32_t> m_sizes;
+    size_t m_next = 0;
+};
+
+// Records the wait flag of every fetch of the output side.
+class RecordingBuffPool : public CCorrelateBuffPool {
+  public:
+    void FetchOutRecords(AlmList& batch, bool wait) override {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_waits.push_back(wait);
+        }
+        CCorrelateBuffPool::FetchOutRecords(batch, wait);
+    }
+    std::vector<bool> Waits() {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_waits;
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::vector<bool> m_waits;
+};
+
+class AlmRecTaskTest : public test::HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        auto pool = std::make_unique<RecordingBuffPool>();
+        m_pool = pool.get();
+        CCorrelateBuffPool::Install(std::move(pool));
+        m_pool->SetWaitBound(5);
+    }
+    void TearDown() override {
+        CAlmRecTask::Destroy();
+        CMODeleteProcess::destroy();
+        CAlmPersistFilter::destroy();
+        CAlmPersistBufferMgr::destroy();
+        CFMTaskBufMgr::instance()->unRegiste("scripted");
+        HostTest::TearDown();
+    }
+
+    // Puts the records on the shared output side, as the correlation threads do.
+    static void ToOutput(AlmList records) { CCorrelateBuff::AddOutRecords(records); }
+
+    static AlmPtr Record(int32_t csn, int8_t category, const std::string& neOid = "") {
+        AlmPtr record(new AlmRecord_t);
+        record->csn = csn;
+        record->category = category;
+        record->nefdn = neOid;
+        return record;
+    }
+
+    static std::vector<int32_t> ProcessedCsns() {
+        std::vector<int32_t> csns;
+        for (const AlmPtr& alarm : ProductAlarmProcessImpl::instance()->Received().Recent())
+            csns.push_back(alarm->csn);
+        return csns;
+    }
+    static std::vector<int32_t> EventLogCsns() {
+        std::vector<int32_t> csns;
+        for (const AlmPtr& event : CEventLogMgr::instance()->Rows().Recent()) csns.push_back(event->csn);
+        return csns;
+    }
+
+    RecordingBuffPool* m_pool = nullptr;
+};
+
+TEST_F(AlmRecTaskTest, TaskBufferMarkFromTheConfiguration) {
+    struct Case {
+        const char* value;  // nullptr: key missing
+        int32_t mark;
+        bool warned;
+    };
+    const Case cases[] = {
+        {nullptr, 5000, true}, {"abc", 5000, true},   {"12abc", 5000, true}, {"", 5000, true},
+        {"0", 0, false},       {"7000", 7000, false}, {"-3", -3, false},
+    };
+    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);  // keep the thread's passes short
+    for (const Case& c : cases) {
+        TraceClient::ClearSink();
+        if (c.value)
+            CCentralCfg::instance()->SetParamValue("/norv/tazo/alarm_receive", "Task_Buff_Max_Size", c.value);
+        else
+            CCentralCfg::instance()->RemoveParamValue("/norv/tazo/alarm_receive", "Task_Buff_Max_Size");
+        CAlmRecTask* task = CAlmRecTask::Instance();
+        EXPECT_EQ(task->Init(), FM_OK);
+        EXPECT_EQ(task->GetTaskBuffMaxSize(), c.mark) << (c.value ? c.value : "missing");
+        EXPECT_EQ(
+            Traced(TRACE_WARNING, "CAlmRecTask::Init, Get Task_Buff_Max_Size failed! Set default value:5000"),
+            c.warned)
+            << (c.value ? c.value : "missing");
+        EXPECT_TRUE(Traced(TRACE_PROGRESS,
+                           "CAlmRecTask::Init, alarm receive task buff max size: " + std::to_string(c.mark)));
+        CAlmRecTask::Destroy();
+    }
+}
+
+TEST_F(AlmRecTaskTest, SecondInitRereadsTheMarkButStartsNoSecondThread) {
+    CAlmRecTask* task = CAlmRecTask::Instance();
+    task->Init();
+    CCentralCfg::instance()->SetParamValue("/norv/tazo/alarm_receive", "Task_Buff_Max_Size", "42");
+    task->Init();
+    EXPECT_EQ(task->GetTaskBuffMaxSize(), 42);
+    EXPECT_EQ(task->thr_count(), 1u);
+}
+
+TEST_F(AlmRecTaskTest, FullTaskBuffersAndAStoppingServiceEndThePassWithoutFetching) {
+    ScriptedBuffer full({5000});
+    CFMTaskBufMgr::instance()->Registe("scripted", &full);
+    ToOutput(test::MakeAlarms(3));
+    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
+    CAlmRecTask* task = CAlmRecTask::Instance();
+    EXPECT_EQ(task->ProcessTask(), FM_FAIL);
+    EXPECT_TRUE(Traced(TRACE_ERROR, "CAlmRecTask::ProcessTask, the system is stopping!"));
+    EXPECT_TRUE(m_pool->Waits().empty()) << "no fetch";
+    EXPECT_EQ(CCorrelateBuff::GetOutBuffSize(), 3);
+}
+
+TEST_F(AlmRecTaskTest, FullTaskBuffersHoldThePassBackThreeSecondsAtATime) {
+    ScriptedBuffer draining({6000, 5000, 4999});
+    CFMTaskBufMgr::instance()->Registe("scripted", &draining);
+    ToOutput(test::MakeAlarms(2));
+    EXPECT_EQ(CAlmRecTask::Instance()->ProcessTask(), 0);
+    EXPECT_EQ(Os().Pauses(), (std::vector<uint32_t>{3000, 3000}));
+    EXPECT_TRUE(
+        Traced(TRACE_PROGRESS, "CAlmRecTask::ProcessTask, GetAllTaskBuffSize return value:6000, waiting..."));
+    EXPECT_TRUE(
+        Traced(TRACE_PROGRESS, "CAlmRecTask::ProcessTask, GetAllTaskBuffSize return value:5000, waiting..."));
+    EXPECT_EQ(ProcessedCsns(), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(AlmRecTaskTest, MarkOfZeroHoldsEveryPassUntilTheStop) {
+    CCentralCfg::instance()->SetParamValue("/norv/tazo/alarm_receive", "Task_Buff_Max_Size", "0");
+    ToOutput(test::MakeAlarms(1));
+    CAlmRecTask::Instance()->Init();
+    ASSERT_TRUE(Os().WaitForPauses(3));
+    for (uint32_t pause : Os().Pauses()) EXPECT_EQ(pause, 3000u);
+    EXPECT_TRUE(m_pool->Waits().empty());
+    // The task's own stop ends the wait as well as the service's, so the stop cannot hang.
+    test::AsyncCall stopper([] { CAlmRecTask::Destroy(); });
+    EXPECT_TRUE(stopper.Wait());
+    EXPECT_EQ(CCorrelateBuff::GetOutBuffSize(), 1);
+}
+
+TEST_F(AlmRecTaskTest, PausedFetchingSleepsOnceAndLeavesTheRecords) {
+    ToOutput(test::MakeAlarms(2));
+    CAlmRecTask* task = CAlmRecTask::Instance();
+    task->setFetchAlmFlag(false);
+    EXPECT_EQ(task->ProcessTask(), 0);
+    EXPECT_EQ(Os().Pauses(), (std::vector<uint32_t>{1000}));
+    EXPECT_TRUE(Traced(TRACE_PROGRESS, "CAlmRecTask::ProcessTask nefdn changing....."));
+    EXPECT_TRUE(m_pool->Waits().empty());
+    EXPECT_EQ(CCorrelateBuff::GetOutBuffSize(), 2);
+    task->setFetchAlmFlag(true);
+    EXPECT_EQ(task->ProcessTask(), 0);
+    EXPECT_EQ(ProcessedCsns(), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(AlmRecTaskTest, EmptyFirstFetchPausesOnceAndFetchesAgainWaiting) {
+    EXPECT_EQ(CAlmRecTask::Instance()->ProcessTask(), 0);
+    EXPECT_EQ(Os().Pauses(), (std::vector<uint32_t>{1000}));
+    EXPECT_EQ(m_pool->Waits(), (std::vector<bool>{false, true}));
+
+    ToOutput(test::MakeAlarms(1));
+    EXPECT_EQ(CAlmRecTask::Instance()->ProcessTask(), 0);
+    EXPECT_EQ(m_pool->Waits().size(), 3u) << "records on the first fetch: no second one";
+    EXPECT_EQ(Os().PauseCount(), 1u);
+}
+
+TEST_F(AlmRecTaskTest, DeletedMosRecordsGoToClearMatchingInOneCall) {
+    MODelInfo_t deleted;
+    deleted.oid = "1001";
+    deleted.moc = "NE";
+    CMODeleteProcess::instance()->addToMODelList(deleted);
+    AlmPtr alarm = Record(1, 1, "1001");
+    alarm->devCsn = 71;
+    AlmPtr event = Record(2, ALM_CATEGORY_EVENT, "1001");
+    event->devCsn = 72;
+    ToOutput({alarm, Record(3, 1, "1002"), event, Record(4, ALM_CATEGORY_EVENT, "1002")});
+    EXPECT_EQ(CAlmRecTask::Instance()->ProcessTask(), 0);
+
+    const auto calls = CFMClearMatchMgr::instance()->Calls().Recent();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, 10);
+    ASSERT_EQ(calls[0].pairs.size(), 2u);
+    EXPECT_EQ(calls[0].pairs.front().value, "1001:71");
+    EXPECT_EQ(calls[0].pairs.back().value, "1001:72");
+    EXPECT_TRUE(
+        Traced(TRACE_PROGRESS, "CAlmRecTask::getAlarms,deleted NE alarms,NEFDN:1001,Csn:2, DevCsn:72"));
+    EXPECT_EQ(ProcessedCsns(), (std::vector<int32_t>{3}));
+    EXPECT_EQ(EventLogCsns(), (std::vector<int32_t>{4}));
+    EXPECT_EQ(CFMMessageSendTool::instance()->PostProcessedEvents().Total(), 1u);
+}
+
+TEST_F(AlmRecTaskTest, CorrelationFlagRule) {
+    struct Case {
+        int8_t category;
+        const char* rootId;
+        const char* devRootId;
+        uint32_t before;
+        uint32_t after;
+    };
+    const uint32_t b6 = 1u << 6, b7 = 1u << 7, b8 = 1u << 8;
+    const Case cases[] = {
+        {1, "R1", "", b8, b7},            // bit 8 becomes bit 7
+        {1, "R1", "", b8 | b7, b7},       // bit 8 cleared, bit 7 kept
+        {1, "R1", "", 0, b6},             // neither: bit 6
+        {1, "R1", "", b7, b7},            // bit 7 alone: unchanged
+        {1, "", "D1", 0, b6},             // a device root id counts too
+        {2, "R1", "", 1u | b8, 1u | b7},  // other bits untouched
+        {9, "R1", "", b8, b8},            // kinds 9 and 20 keep their flags
+        {20, "R1", "", 0, 0},
+        {ALM_CATEGORY_EVENT, "R1", "", b8, b8},  // events too
+        {1, "", "", b8, b8},                     // no root alarm
+    };
+    AlmList batch;
+    int32_t csn = 0;
+    for (const Case& c : cases) {
+        AlmPtr record = Record(++csn, c.category);
+        record->rootId = c.rootId;
+        record->devRootId = c.devRootId;
+        record->para8 = c.before;
+        batch.push_back(record);
+    }
+    ToOutput(batch);
+    EXPECT_EQ(CAlmRecTask::Instance()->ProcessTask(), 0);
+    std::map<int32_t, uint32_t> flags;
+    for (const AlmPtr& alarm : ProductAlarmProcessImpl::instance()->Received().Recent())
+        flags[alarm->csn] = alarm->para8;
+    for (const AlmPtr& event : CEventLogMgr::instance()->Rows().Recent()) flags[event->csn] = event->para8;
+    ASSERT_EQ(flags.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(flags[static_cast<int32_t>(i + 1)], cases[i].after) << "case " << i;
+}
+
+TEST_F(AlmRecTaskTest, IntegerFdnIdsWithMinusTwoForUnknownTexts) {
+    CFdnManager& fdns = *CFdnManager::instance();
+    const int32_t ne = fdns.RegisterFdn("NE=1");
+    const int32_t link = fdns.RegisterFdn("NE=1,Link=2");
+    AlmPtr alarm = Record(1, 1);
+    alarm->neFdn = "NE=1";
+    alarm->moDn = "NE=1,Board=9";
+    alarm->linkDn = "NE=1,Link=2";
+    AlmPtr event = Record(2, ALM_CATEGORY_EVENT);
+    event->neFdn = "NE=1";
+    ToOutput({alarm, event});
+    CAlmRecTask::Instance()->ProcessTask();
+    EXPECT_EQ(alarm->intFdnIds.getValue(0, FDN_ID_COL_NE), ne);
+    EXPECT_EQ(alarm->intFdnIds.getValue(0, FDN_ID_COL_MO), -2);
+    EXPECT_EQ(alarm->intFdnIds.getValue(0, FDN_ID_COL_LINK), link);
+    EXPECT_EQ(event->intFdnIds.getValue(0, FDN_ID_COL_NE), ne);
+    EXPECT_EQ(event->intFdnIds.getValue(0, FDN_ID_COL_MO), -2);
+}
+
+TEST_F(AlmRecTaskTest, PendingFdnChangesReachEveryLaterBatch) {
+    Os().SetNow(10000);
+    CNorvSettingOP::instance()->setC1ValueRuleExistTime(600);
+    CAlmRecTask* task = CAlmRecTask::Instance();
+    FdnUpdateSource change;
+    change.oldFdn = change.oldNeFdn = "NE=1";
+    change.newFdn = change.newNeFdn = "NE=5";
+    change.lStartTime = 10000;
+    task->setUpdateNefdnEnd(change);
+    EXPECT_TRUE(Traced(
+        TRACE_PROGRESS,
+        "CAlmRecTask::setUpdateNefdnEnd m_fdnSourceList.size:1, oldfdn:NE=1, newfdn:NE=5, startTime:10000"));
+    for (int32_t csn = 1; csn <= 2; ++csn) {
+        AlmPtr alarm = Record(csn, 1);
+        alarm->neFdn = "NE=1";
+        ToOutput({alarm});
+        task->ProcessTask();
+        EXPECT_EQ(alarm->neFdn, "NE=5") << "batch " << csn;
+    }
+    EXPECT_EQ(task->GetPendingFdnChangeCount(), 1u);
+}
+
+TEST_F(AlmRecTaskTest, HandleWithoutRecordIsDropped) {
+    ToOutput({AlmPtr(static_cast<AlmRecord_t*>(nullptr)), Record(1, 1)});
+    EXPECT_EQ(CAlmRecTask::Instance()->ProcessTask(), 0);
+    EXPECT_TRUE(Traced(TRACE_ERROR, "CAlmRecTask::getAlarms, alarm handle without record dropped"));
+    EXPECT_EQ(ProcessedCsns(), (std::vector<int32_t>{1}));
+}
+
+TEST_F(AlmRecTaskTest, WakeUpSetsExitFlagsOnlyWhileStoppingAndAlwaysWakes) {
+    CNorvSettingOP::instance()->setCorEngineNum(3);
+    CAlmRecTask* task = CAlmRecTask::Instance();
+    EXPECT_EQ(task->WakeUpThread(), 0);
+    EXPECT_TRUE(Traced(TRACE_PROGRESS, "CAlmRecTask::WakeUpThread, iCorEngineNum:3"));
+    for (int engine = 0; engine < 3; ++engine) EXPECT_FALSE(CCorrelateBuff::Instance(engine)->GetExitFlag());
+
+    // A thread waiting in the fetch is released by the stop, which wakes with status 2.
+    m_pool->SetWaitBound(60000);
+    task->Init();
+    ASSERT_TRUE(test::Eventually([&] { return m_pool->Waits().size() >= 2; }));
+    test::AsyncCall stopper([] { CAlmRecTask::Destroy(); });
+    EXPECT_TRUE(stopper.Wait()) << "the stop released the receive thread";
+    for (int engine = 0; engine < 3; ++engine) EXPECT_TRUE(CCorrelateBuff::Instance(engine)->GetExitFlag());
+}
+
+}  // namespace
+}  // namespace Norvfm
+
+namespace Norvfm {
+namespace {
+
+class AlarmRoadTest : public AlmRecTaskTest {};
+
+TEST_F(AlarmRoadTest, EveryRecordArrivesWhereItBelongsAndShutdownJoinsEveryThread) {
+    road::RoadConfig config;
+    config.engines = 2;
+    config.records = 5000;
+    road::AlarmRoad road(config);
+    ASSERT_TRUE(road.Run(60)) << "the road did not drain";
+    road.Stop();
+    const road::RoadSummary summary = road.Summary();
+    EXPECT_EQ(summary.fed, 5000);
+    EXPECT_GT(summary.diverted, 0);
+    EXPECT_GT(summary.eventsLogged, 0);
+    EXPECT_GT(summary.persisted, 0);
+    EXPECT_TRUE(summary.AddsUp()) << "fed " << summary.fed << ", processed " << summary.processed
+                                  << ", events " << summary.eventsLogged << ", diverted " << summary.diverted
+                                  << ", persisted " << summary.persisted;
+    EXPECT_EQ(CCorrelateTask::m_pInstance.load(), nullptr);
+    EXPECT_EQ(CAlmRecTask::m_AlmRceTask.load(), nullptr);
+}
+
+}  // namespace
+}  // namespace Norvfm
