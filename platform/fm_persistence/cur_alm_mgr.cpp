@@ -169,6 +169,81 @@ int32_t CurAlmMgr::levelRedefine(const std::list<int32_t>& ids, long mode, long 
     return FileAndSummarise(filed, ids.size(), failMap);
 }
 
+int32_t CurAlmMgr::clearAlarmByLogId(int32_t userId, int32_t time, const std::list<int32_t>& logIds,
+                                     AlarmFilter& filter, AlmList& cleared, FailMap_t& failMap, long flag) {
+    FailMap_t filed;
+    AlmList done;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_clearFlags.push_back(flag);
+        ForEachCurrent(m_alarms, logIds, filed, [&](int32_t id, const AlmPtr& alarm) {
+            if (alarm->cleared == 1) {
+                addFailedId(filed, id, FM_ALM_CLEARED);
+                return;
+            }
+            alarm->cleared = 1;
+            alarm->clearUtcTime = time;
+            alarm->clearUserId = userId;
+            done.push_back(CopyOf(alarm));
+        });
+    }
+    // The auto-acknowledge rules see each cleared alarm.
+    std::set<int32_t> toAck;
+    for (const AlmPtr& alarm : done)
+        if (filter.accept(*alarm)) toAck.insert(alarm->logId);
+    if (!toAck.empty()) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (const AlmPtr& alarm : done) {
+            auto it = m_alarms.find(alarm->logId);
+            if (!toAck.count(alarm->logId) || it == m_alarms.end() || it->second->ackFlag == 1) continue;
+            for (AlmRecord_t* record : {it->second.get(), alarm.get()}) {
+                record->ackFlag = 1;
+                record->ackTime = time;
+                record->ackUserId = userId;
+            }
+        }
+    }
+    cleared.splice(cleared.end(), done);
+    return FileAndSummarise(filed, logIds.size(), failMap);
+}
+
+void CurAlmMgr::storeIntoDB(int32_t mode, const int32_t*) {
+    host::Journal("CurAlmMgr::storeIntoDB", std::to_string(mode));
+    std::lock_guard<std::mutex> guard(m_mutex);
+    ++m_storeCount;
+}
+
+void CurAlmMgr::getLogIDByFdnAndDevCsn(const std::string& neFdn, const std::map<int32_t, int32_t>& byDevCsn,
+                                       std::map<int32_t, int32_t>& byLogId,
+                                       std::map<int32_t, int32_t>& notFound) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (const auto& entry : byDevCsn) {
+        auto match = m_alarms.begin();
+        while (match != m_alarms.end() &&
+               !(match->second->getNE() == neFdn && match->second->devCsn == entry.first))
+            ++match;
+        if (match == m_alarms.end())
+            notFound.insert(entry);
+        else
+            byLogId.insert(std::make_pair(match->first, entry.second));
+    }
+}
+
+void CurAlmMgr::FindAckAndclearAlarm(const AlmList& records, AlmList& unmatched, std::list<int32_t>& logIds) {
+    unmatched.clear();
+    std::set<int32_t> seen;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (const AlmPtr& record : records) {
+        if (!record) continue;
+        auto match = m_alarms.begin();
+        while (match != m_alarms.end() && match->second->csn != record->csn) ++match;
+        if (match == m_alarms.end())
+            unmatched.push_back(record);
+        else if (seen.insert(match->first).second)
+            logIds.push_back(match->first);
+    }
+}
+
 void CurAlmMgr::AddAlarm(const AlmPtr& alarm) {
     if (!alarm) return;
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -191,6 +266,16 @@ AlmList CurAlmMgr::AllAlarms() const {
     AlmList alarms;
     for (const auto& entry : m_alarms) alarms.push_back(entry.second);
     return alarms;
+}
+
+std::vector<long> CurAlmMgr::ClearFlags() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_clearFlags;
+}
+
+size_t CurAlmMgr::StoreIntoDBCount() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_storeCount;
 }
 
 }  // namespace Norvfm

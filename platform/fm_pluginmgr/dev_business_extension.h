@@ -42,9 +42,12 @@ struct FMHOST_API DevReply {
     std::list<int32_t> ids;  // reported instead when allGiven is false
     bool raise = false;      // throw instead of answering
 
+    // A device that did its part reports every alarm; one that failed, or a plug-in that does not
+    // handle the NE, reports none.
     static DevReply Answer(int answer) {
         DevReply reply;
         reply.answer = answer;
+        reply.allGiven = answer == DEV_ANSWER_OK;
         return reply;
     }
     static DevReply WithIds(int answer, std::list<int32_t> ids) {

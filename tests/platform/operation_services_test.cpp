@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "eamutil2db/eam_util2db.h"
+#include "fmAlarmShieldLib/alm_shield_api.h"
 #include "fm_common/fm_id_map_mgr.h"
 #include "fm_common/ne_err_code.h"
 #include "fm_persistence/cur_alm_mgr.h"
@@ -128,6 +130,85 @@ TEST_F(OperationServicesTest, PluginManagerHandsOutLoadedPluginsAndCountsThemBac
     EXPECT_EQ(plugins.getSpecialExtension("other.DEVBusinessExtension"), nullptr);
     plugins.SetExtensionIdle(fm);  // still alive after the unload
     EXPECT_EQ(plugins.BusyCount(), 0);
+}
+
+// Accepts the alarms of one log id.
+class AcceptOne : public AlarmFilter {
+  public:
+    explicit AcceptOne(int32_t logId) : m_logId(logId) {}
+    bool accept(const AlmRecord_t& alarm) override { return alarm.logId == m_logId; }
+
+  private:
+    int32_t m_logId;
+};
+
+TEST_F(OperationServicesTest, ClearFilesWhatItCannotClearAndAcknowledgesWhatTheFilterWants) {
+    Current(1);
+    Current(2)->cleared = 1;
+    Current(3);
+    AcceptOne filter(3);
+    AlmList cleared;
+    FailMap_t failMap;
+    EXPECT_EQ(CurAlmMgr::instance()->clearAlarmByLogId(5, 100, {1, 2, 3, 9}, filter, cleared, failMap, 3),
+              FM_HOK);
+    EXPECT_EQ(failMap, (FailMap_t{{FM_REC_NOT_FOUND, {9}}, {FM_ALM_CLEARED, {2}}}));
+    ASSERT_EQ(cleared.size(), 2u);
+    EXPECT_EQ(cleared.front()->logId, 1);
+    EXPECT_NE(cleared.front().get(), CurAlmMgr::instance()->FindAlarm(1).get()) << "copies";
+    EXPECT_EQ(cleared.back()->ackFlag, 1);
+    const AlmPtr three = CurAlmMgr::instance()->FindAlarm(3);
+    EXPECT_EQ(three->cleared, 1);
+    EXPECT_EQ(three->clearUserId, 5);
+    EXPECT_EQ(three->clearUtcTime, 100);
+    EXPECT_EQ(three->ackFlag, 1);
+    EXPECT_EQ(three->ackUserId, 5);
+    EXPECT_EQ(CurAlmMgr::instance()->FindAlarm(1)->ackFlag, 0);
+    EXPECT_EQ(CurAlmMgr::instance()->ClearFlags(), std::vector<long>{3});
+}
+
+TEST_F(OperationServicesTest, DeviceSerialNumbersTranslateWithTheirValues) {
+    for (int32_t id : {1, 2}) {
+        AlmPtr alarm = Current(id);
+        alarm->neFdn = id == 1 ? "NE=1" : "NE=2";
+        alarm->devCsn = 501;
+    }
+    std::map<int32_t, int32_t> byLogId{{1, 7}};
+    std::map<int32_t, int32_t> notFound;
+    CurAlmMgr::instance()->getLogIDByFdnAndDevCsn("NE=2", {{501, 10}, {502, 20}}, byLogId, notFound);
+    EXPECT_EQ(byLogId, (std::map<int32_t, int32_t>{{1, 7}, {2, 10}}));
+    EXPECT_EQ(notFound, (std::map<int32_t, int32_t>{{502, 20}}));
+}
+
+TEST_F(OperationServicesTest, RecordsMatchCurrentAlarmsByCsn) {
+    Current(1);
+    AlmList records;
+    for (int32_t csn : {1, 4, 1}) {
+        AlmPtr record(new AlmRecord_t);
+        record->csn = csn;
+        records.push_back(record);
+    }
+    AlmList unmatched{AlmPtr(new AlmRecord_t)};
+    std::list<int32_t> logIds;
+    CurAlmMgr::instance()->FindAckAndclearAlarm(records, unmatched, logIds);
+    EXPECT_EQ(logIds, std::list<int32_t>{1});
+    ASSERT_EQ(unmatched.size(), 1u);
+    EXPECT_EQ(unmatched.front()->csn, 4);
+    CurAlmMgr::instance()->storeIntoDB(1);
+    EXPECT_EQ(CurAlmMgr::instance()->StoreIntoDBCount(), 1u);
+}
+
+TEST_F(OperationServicesTest, ZoneRecordsAndTheShield) {
+    std::string zone = "unchanged";
+    EXPECT_EQ(EAMUtil2DB::GetZoneInfoByNe("1001", zone), EAM_NO_ZONE_INFO);
+    EXPECT_EQ(zone, "unchanged");
+    EAMUtil2DB::instance()->SetZone("1001", "north");
+    EXPECT_EQ(EAMUtil2DB::GetZoneInfoByNe("1001", zone), EAM_ZONE_INFO_OK);
+    EXPECT_EQ(zone, "north");
+    AlmRecord_t alarm;
+    alarm.level = 4;
+    EXPECT_FALSE(FMAlmShieldApiImpl::instance()->isNeedShield(alarm));
+    FMAlmShieldApiImpl::instance()->SetShieldRule([](const AlmRecord_t& a) { return a.level == 4; });
+    EXPECT_TRUE(FMAlmShieldApiImpl::instance()->isNeedShield(alarm));
 }
 
 }  // namespace
