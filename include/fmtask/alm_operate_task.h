@@ -91,6 +91,34 @@ class FMTASK_API CAlmOperateTask {
     // Runs the due delayed auto-acknowledgements; `count` receives how many. FM_OK.
     long periodicalAutoAckAlarm(long& count);
 
+    // Clears the current alarms, as the client's user at `time` (0: now). Mode 0 clears them on
+    // their devices first, NE by NE through the device plug-ins; any other mode clears them directly
+    // in the store. An alarm already cleared is filed under FM_ALM_CLEARED; one the device keeps no
+    // copy of is cleared in the store alone. FM_OK when all ids given were cleared, FM_FAIL when none
+    // was (also when the service stops before the clear), else FM_HOK.
+    int clearAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
+                      int mode, int32_t time) const;
+    // Clears the alarms on their devices, NE by NE, and appends the log ids that count as cleared;
+    // the alarms of an NE whose device failed are filed under the device's code. A missing platform
+    // plug-in ends the walk: the alarms of that NE and of the NEs after it are neither cleared nor
+    // filed. An exception (of a plug-in, say) ends the walk with a trace; the ids appended so far stay.
+    void clearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
+                       FailMap_t& failMap) const;
+    // Kinds of the id map below: keyed by log id, or by the device serial number of an alarm of the
+    // NE named by its FDN.
+    enum { CLEAR_BY_LOG_ID = 0, CLEAR_BY_DEV_CSN = 1 };
+    // Clears the alarms the id map names directly in the store. Each value travels with its key into
+    // the output maps (emptied first): `notFound` the entries with no current alarm, `failed` those
+    // the store failed to clear; an alarm already cleared is in neither. FM_OK when all were cleared
+    // and none was missing, FM_FAIL when none was cleared or the kind is unknown, else FM_HOK.
+    int clearAlarmLog(long userId, const std::map<int32_t, int32_t>& idMap, const std::string& neFdn,
+                      long kind, int32_t time, std::map<int32_t, int32_t>& notFound,
+                      std::map<int32_t, int32_t>& failed) const;
+    // Clears and acknowledges, as the system, the current alarms matching the records; `unmatched`
+    // receives the records that match none. The acknowledgement's result; FM_OK when nothing
+    // matched, FM_FAIL while the service stops.
+    long AckAndClearAlm(const AlmList& alarms, AlmList& unmatched) const;
+
     static std::atomic<CAlmOperateTask*> m_pAlmOperateTask;
     static ACE_Thread_Mutex m_instMutex;
 
@@ -113,6 +141,9 @@ class FMTASK_API CAlmOperateTask {
     // last plug-in's answer and `cleared` the plug-ins' output.
     bool clearNEAlmsByPlugin(const ITOpInfo& opInfo, NEAlarmClassify& group, std::list<int32_t>& cleared,
                              int& answer) const;
+    // The work of clearDevAlarm; exceptions pass to the caller.
+    void doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
+                         FailMap_t& failMap) const;
 
     Norvem::EventSupplierProxy* m_pEventSupplier;  // owned; null until Init succeeds
     std::set<long> m_durationAlmIds;               // alarms counted as duration alarms
