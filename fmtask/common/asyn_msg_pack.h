@@ -20,10 +20,11 @@
 
 namespace Norvfm {
 
-// The argument of a pack, back in a std::unique_ptr: for the first line of a callback.
+// The argument of a pack, back in a std::unique_ptr: for the first line of a callback. An array
+// argument (T = char[]) comes back as std::unique_ptr<char[]>.
 template <class T>
 std::unique_ptr<T> TakeMsgPackArg(void* pArg) {
-    return std::unique_ptr<T>(static_cast<T*>(pArg));
+    return std::unique_ptr<T>(static_cast<typename std::unique_ptr<T>::pointer>(pArg));
 }
 
 // Builds an asynchronous pack of the callback and the argument and hands it to the task manager,

@@ -14,4 +14,8 @@ int32_t CNorvSettingOP::getC1ValueRuleExistTime() {
     return m_c1ExistTime;
 }
 
+bool CNorvSettingOP::isNeedFilterByNE() {
+    return m_needFilterByNE;
+}
+
 }  // namespace Norvfm

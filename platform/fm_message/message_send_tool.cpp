@@ -1,5 +1,6 @@
 #include "fm_message/message_send_tool.h"
 
+#include "call_journal.h"
 #include "fmtask/result_codes.h"
 
 namespace Norvfm {
@@ -20,6 +21,7 @@ int32_t CFMMessageSendTool::sendOtherNotifyMessage(int kind, int32_t code, int32
 }
 
 int32_t CFMMessageSendTool::sendDelMOMessage(const MODelInfo_t& info) {
+    host::Journal("CFMMessageSendTool::sendDelMOMessage", info.oid);
     m_delMOMessages.Add(info);
     return FM_OK;
 }
