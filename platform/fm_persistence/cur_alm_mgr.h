@@ -1,4 +1,10 @@
 // The current-alarm service ("tbl_cur_alm"): the current alarms by log id.
+//
+// Every operation that works on given log ids acts on each id it can and files each other id in the
+// caller's failure map under the reason's code (FM_REC_NOT_FOUND for an id that is no current
+// alarm, FM_ALM_CLEARED for a clear of a cleared alarm); an id given twice is looked at twice (a fetch takes
+// it once). Alarms handed out are independent copies in handles of their own, so a caller never reads a
+// record the store is changing. Filters are consulted outside the store's lock.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "fm_persistence/alarm_filter.h"
 #include "fmhost_export.h"
@@ -15,6 +22,9 @@
 #include "host_service.h"
 
 namespace Norvfm {
+
+// Level redefinition modes.
+enum { CUR_ALM_LEVEL_NEW = 1, CUR_ALM_LEVEL_RELATIVE = 2 };
 
 class FMHOST_API CurAlmMgr {
   public:
@@ -28,16 +38,60 @@ class FMHOST_API CurAlmMgr {
     // Deletes the current alarms of the link (by link oid).
     virtual void deleteLink(const std::string& oid);
 
+    // Copies of the current alarms of the ids, each id once, in the order of first mention. Result:
+    // FM_OK all fetched (also for no id), FM_HOK some, FM_FAIL none.
+    virtual int32_t getAlarmByLogId(const std::list<int32_t>& ids, AlmList& alarms, FailMap_t& failMap);
+    // Acknowledges (ackFlag 1, ackTime, ackUserId) every current alarm of the ids; an alarm already
+    // acknowledged keeps its acknowledgement. The batch result of this call's filings.
+    virtual int32_t ackAlarmByLogId(int32_t userId, int32_t time, const std::list<int32_t>& ids,
+                                    FailMap_t& failMap);
+    // Takes the acknowledgement back (ackFlag 0; ackTime and ackUserId say when and by whom).
+    virtual int32_t unackAlarmByLogId(int32_t userId, int32_t time, const std::list<int32_t>& ids,
+                                      FailMap_t& failMap);
+    // Acknowledges, as the system (user -2) at the current time, every unacknowledged current alarm
+    // the filter accepts; `count` is set to their number. FM_OK.
+    virtual int32_t autoAckAlarm(AlarmFilter& filter, long& count);
+    // Mode CUR_ALM_LEVEL_NEW sets the level to `value`, CUR_ALM_LEVEL_RELATIVE adds `value` to it; a
+    // level outside 1 to 127 is refused per id (FM_PARA_ERROR), another mode for all ids. The batch
+    // result of this call's filings.
+    virtual int32_t levelRedefine(const std::list<int32_t>& ids, long mode, long value, FailMap_t& failMap);
+
+    // Clears (cleared 1, clearUtcTime, clearUserId) every uncleared current alarm of the ids and
+    // appends copies of those it cleared to `cleared`; a cleared alarm the filter accepts is
+    // acknowledged by the same user at the same time. `flag` is only recorded. The batch result of
+    // this call's filings.
+    virtual int32_t clearAlarmByLogId(int32_t userId, int32_t time, const std::list<int32_t>& logIds,
+                                      AlarmFilter& filter, AlmList& cleared, FailMap_t& failMap, long flag);
+    // Writes the current alarms to the database; the stand-in counts the writes.
+    virtual void storeIntoDB(int32_t mode, const int32_t* time = nullptr);
+    // Translates device serial numbers of the NE (by NE FDN) into log ids, each value travelling
+    // with its key; a device serial number with no current alarm goes into `notFound`. An entry
+    // already in an output map keeps its value.
+    virtual void getLogIDByFdnAndDevCsn(const std::string& neFdn, const std::map<int32_t, int32_t>& byDevCsn,
+                                        std::map<int32_t, int32_t>& byLogId,
+                                        std::map<int32_t, int32_t>& notFound);
+    // The log ids of the current alarms matching the records (the same csn), each once; `unmatched`
+    // is emptied and then holds the records that match none.
+    virtual void FindAckAndclearAlarm(const AlmList& records, AlmList& unmatched, std::list<int32_t>& logIds);
+
     // Stand-in store, filled by the host or a test.
     void AddAlarm(const AlmPtr& alarm);
     // The stored handle (shared, not copied), or an empty handle.
     AlmPtr FindAlarm(int32_t logId) const;
     size_t AlarmCount() const;
     AlmList AllAlarms() const;
+    // The flags the clears were given, and how often the store was written (for tests).
+    std::vector<long> ClearFlags() const;
+    size_t StoreIntoDBCount() const;
 
   protected:
+    int32_t setAckState(bool ack, int32_t userId, int32_t time, const std::list<int32_t>& ids,
+                        FailMap_t& failMap);
+
     mutable std::mutex m_mutex;
     std::map<int32_t, AlmPtr> m_alarms;  // by log id
+    std::vector<long> m_clearFlags;
+    size_t m_storeCount = 0;
 };
 
 }  // namespace Norvfm

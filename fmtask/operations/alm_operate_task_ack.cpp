@@ -1,0 +1,172 @@
+// Acknowledgement and confirmation of current alarms: the plain operations, their audited forms
+// with and without the right check, and the periodic auto-acknowledge.
+#include <memory>
+
+#include "common/audit_forms.h"
+#include "common/fm_trace.h"
+#include "fm_persistence/cur_alm_mgr.h"
+#include "fmtask/alm_operate_task.h"
+#include "fmtask/result_codes.h"
+#include "operations/auto_ack_filter.h"
+#include "os/os_seam.h"
+
+namespace Norvfm {
+
+namespace {
+
+const char* const kConfirmKey = "Confirm_Current_Active_Alm";
+const char* const kUnconfirmKey = "Unconfirm_Current_Active_Alm";
+constexpr int32_t kAlarmAuditKind = 5;
+
+// The plain operations' result from the ids this call filed: none FM_OK, as many as given (or more:
+// the service may file an id twice) FM_FAIL, else FM_HOK.
+int CountRule(int32_t filedBefore, const FailMap_t& failMap, size_t given) {
+    const int32_t added = getFailedCount(failMap) - filedBefore;
+    if (added == 0) return FM_OK;
+    if (added >= static_cast<int32_t>(given)) return FM_FAIL;
+    return FM_HOK;
+}
+
+// The work inside an audit scope of kind 5 (detail: the first id) that records the work's result and
+// the number of ids in the failure map.
+template <class Work>
+int WithAuditScope(const char* key, const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                   const FailMap_t& failMap, Work work) {
+    CAuditScope audit(static_cast<uint32_t>(logIds.size()), kAlarmAuditKind, AuditDetail(logIds), key,
+                      client.token);
+    const int result = work();
+    audit.setResult(result, static_cast<uint32_t>(getFailedCount(failMap)));
+    return result;
+}
+
+// Confirm and unconfirm: the right check when asked, the audit scope around the work; with exactly
+// one id given and one code in the failure map, the result is that code.
+template <class Work>
+int AuditedConfirm(const char* operation, const char* key, bool rightCheck, const ClientOPInfo_t& client,
+                   const std::list<int32_t>& logIds, FailMap_t& failMap, Work work) {
+    if (rightCheck) {
+        const int32_t right = CheckRightFirst(key, client.token);
+        if (right != FM_OK) {
+            FMTRACE(TRACE_WARNING, "%s: client %s has no right", operation, client.clientName.c_str());
+            return right;
+        }
+    }
+    return WithAuditScope(key, client, logIds, failMap, [&] {
+        const int result = work();
+        return logIds.size() == 1 && failMap.size() == 1 ? failMap.begin()->first : result;
+    });
+}
+
+// The checked entry points: the right check, the audit scope around the work, and the failure map's
+// batch result over the ids given. With `noIdsNoRecord`, no id means FM_OK with no record.
+template <class Work>
+int CheckedConfirm(const char* key, bool noIdsNoRecord, const ClientOPInfo_t& client,
+                   const std::list<int32_t>& logIds, FailMap_t& failMap, Work work) {
+    const int32_t right = CheckRightFirst(key, client.token);
+    if (right != FM_OK) {
+        FMTRACE(TRACE_WARNING, "ConfirmCurAlm Client %s  no right", client.clientName.c_str());
+        return right;
+    }
+    if (noIdsNoRecord && logIds.empty()) return FM_OK;
+    return WithAuditScope(key, client, logIds, failMap, [&] {
+        work();
+        int32_t result = FM_OK;
+        getBatchResult(failMap, static_cast<int32_t>(logIds.size()), result);
+        return result;
+    });
+}
+
+}  // namespace
+
+int CAlmOperateTask::ackAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                                 FailMap_t& failMap, int32_t time) const {
+    try {
+        const int32_t before = getFailedCount(failMap);
+        const int32_t ackTime = time == 0 ? GetCurrentUtcTime() : time;
+        CurAlmMgr::instance("tbl_cur_alm")->ackAlarmByLogId(client.userId, ackTime, logIds, failMap);
+        return CountRule(before, failMap, logIds.size());
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::ackAlarmLog, throw some exception");
+        return FM_EXCEPTION;
+    }
+}
+
+int CAlmOperateTask::unAckAlmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                                 FailMap_t& failMap) const {
+    FuncTraceWrapper scope("CAlmOperateTask::unAckAlmLog");
+    try {
+        const int32_t before = getFailedCount(failMap);
+        CurAlmMgr::instance("tbl_cur_alm")
+            ->unackAlarmByLogId(client.userId, GetCurrentUtcTime(), logIds, failMap);
+        return CountRule(before, failMap, logIds.size());
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::unAckAlmLog,, throw some exception");
+        return FM_EXCEPTION;
+    }
+}
+
+int CAlmOperateTask::confirmAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                                     FailMap_t& failMap, bool rightCheck) const {
+    FuncTraceWrapper scope("CAlmOperateTask::confirmAlarmLog");
+    try {
+        return AuditedConfirm("CAlmOperateTask::confirmAlarmLog", kConfirmKey, rightCheck, client, logIds,
+                              failMap, [&] { return ackAlarmLog(client, logIds, failMap, 0); });
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::confirmAlarmLog: unknown exception caught!");
+        return FM_EXCEPTION;
+    }
+}
+
+int CAlmOperateTask::unconfirmAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                                       FailMap_t& failMap, bool rightCheck) const {
+    FuncTraceWrapper scope("CAlmOperateTask::unconfirmAlarmLog");
+    try {
+        return AuditedConfirm(
+            "CAlmOperateTask::unconfirmAlarmLog", kUnconfirmKey, rightCheck, client, logIds, failMap, [&] {
+                const int result = unAckAlmLog(client, logIds, failMap);
+                FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::unconfirmAlarmLog: unAckAlmLog return %d", result);
+                return result;
+            });
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::unconfirmAlarmLog: unknown exception caught");
+        return FM_EXCEPTION;
+    }
+}
+
+int CAlmOperateTask::ackAlarmLogWithRightCheck(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                                               FailMap_t& failMap) const {
+    FuncTraceWrapper scope("CAlmOperateTask::ConfirmCurAlm");
+    try {
+        return CheckedConfirm(kConfirmKey, false, client, logIds, failMap,
+                              [&] { ackAlarmLog(client, logIds, failMap, 0); });
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "ConfirmCurAlm, throw some exception");
+        return FM_EXCEPTION;
+    }
+}
+
+int CAlmOperateTask::unAckAlarmLogWithRightCheck(const ClientOPInfo_t& client,
+                                                 const std::list<int32_t>& logIds, FailMap_t& failMap) const {
+    FuncTraceWrapper scope("CAlmOperateTask::ConfirmCurAlm");
+    try {
+        return CheckedConfirm(kUnconfirmKey, true, client, logIds, failMap,
+                              [&] { unAckAlmLog(client, logIds, failMap); });
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "ConfirmCurAlm, throw some exception");
+        return FM_EXCEPTION;
+    }
+}
+
+long CAlmOperateTask::periodicalAutoAckAlarm(long& count) {
+    try {
+        count = 0;
+        AutoAckFilter filter;
+        CurAlmMgr::instance("tbl_cur_alm")->autoAckAlarm(filter, count);
+        return FM_OK;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::periodicalAutoAckAlarm, throw some exception!");
+        return FM_EXCEPTION;
+    }
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,242 @@
+// Clearing current alarms: by log ids (through the devices, or directly in the store), by a map of
+// log ids or device serial numbers, and on behalf of the system.
+#include <set>
+
+#include "common/fm_trace.h"
+#include "common/service_stop.h"
+#include "eamutil2db/eam_util2db.h"
+#include "fm_common/ne_err_code.h"
+#include "fm_persistence/cur_alm_mgr.h"
+#include "fmdb_common/service_flag.h"
+#include "fmtask/alm_operate_task.h"
+#include "fmtask/result_codes.h"
+#include "operations/operate_task_auto_ack_condition.h"
+#include "os/os_seam.h"
+
+namespace Norvfm {
+
+namespace {
+
+// The last argument of the store's clear: 3 for a clear by log ids, 1 for a clear by an id map.
+constexpr long kClearByLogIds = 3;
+constexpr long kClearByIdMap = 1;
+constexpr int32_t kClearDirectlyMode = 11;
+
+// How many of the alarms given were cleared: all FM_OK, none FM_FAIL, else FM_HOK.
+int ClearResult(size_t cleared, size_t given) {
+    if (cleared == given) return FM_OK;
+    return cleared == 0 ? FM_FAIL : FM_HOK;
+}
+
+}  // namespace
+
+int CAlmOperateTask::clearAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                                   FailMap_t& failMap, int mode, int32_t time) const {
+    FuncTraceWrapper scope("CAlmOperateTask::clearAlarmLog");
+    try {
+        FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::clearAlarmLog , input logIds size:%d",
+                static_cast<int>(logIds.size()));
+        const int32_t clearTime = time == 0 ? GetCurrentUtcTime() : time;
+        CurAlmMgr& store = *CurAlmMgr::instance("tbl_cur_alm");
+        AlmList alarms;
+        const int32_t fetched = store.getAlarmByLogId(logIds, alarms, failMap);
+        FMTRACE(
+            TRACE_PROGRESS,
+            "CAlmOperateTask::clearAlarmLog , getAlarmByLogId return value:%d, query size:%d, return size:%d",
+            fetched, static_cast<int>(logIds.size()), static_cast<int>(alarms.size()));
+
+        ITOpInfo opInfo;
+        opInfo.token = client.token;
+        std::list<int32_t> toClear;
+        for (auto it = alarms.begin(); it != alarms.end();) {
+            if (CFMServiceFlag::instance()->getServiceStatus() == FM_SERVICE_STOPPING) {
+                FMTRACE(TRACE_PROGRESS, "fm svc is stoping");
+                return FM_FAIL;
+            }
+            const AlmPtr& alarm = *it;
+            if (alarm->cleared == 1) {
+                addFailedId(failMap, alarm->csn, FM_ALM_CLEARED);
+                FMTRACE(TRACE_PROGRESS,
+                        "CAlmOperateTask::clearAlarmLog,  the alarm is already cleared, csn:%d", alarm->csn);
+                it = alarms.erase(it);
+            } else if (alarm->getBackupedOnSource() == 1) {
+                // The device keeps no copy: the store alone clears it.
+                toClear.push_back(alarm->getLogId());
+                it = alarms.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (mode != 0) {
+            for (const AlmPtr& alarm : alarms) toClear.push_back(alarm->getLogId());
+        } else {
+            doClearDevAlarm(opInfo, alarms, toClear, failMap);
+        }
+        if (toClear.empty()) {
+            FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, successfulClearDevLogIds is empty");
+            return FM_FAIL;
+        }
+        FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::clearAlarmLog, alloutLogIds size:%d",
+                static_cast<int>(toClear.size()));
+        OperateTaskAutoAckCondition autoAck;
+        AlmList cleared;
+        store.clearAlarmByLogId(client.userId, clearTime, toClear, autoAck, cleared, failMap, kClearByLogIds);
+        return ClearResult(cleared.size(), logIds.size());
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, throw some exception!");
+        return FM_EXCEPTION;
+    }
+}
+
+void CAlmOperateTask::clearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
+                                    FailMap_t& failMap) const {
+    try {
+        doClearDevAlarm(opInfo, alarms, logIds, failMap);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearDevAlarm, throw some exception!");
+    }
+}
+
+void CAlmOperateTask::doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms,
+                                      std::list<int32_t>& logIds, FailMap_t& failMap) const {
+    std::list<NEAlarmClassify> groups;
+    ClassifyAlarm(alarms, groups);
+    FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::clearAlarmLog, NE number: %d", static_cast<int>(groups.size()));
+    for (NEAlarmClassify& group : groups) {
+        if (group.alarms.empty()) {
+            FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::clearAlarmLog, clearNeAlarm oid:%s has no alarm. ",
+                    group.neOid.c_str());
+            continue;
+        }
+        std::list<int32_t> answered;
+        int answer = DEV_ANSWER_NOT_HANDLED;
+        if (!clearNEAlmsByPlugin(opInfo, group, answered, answer)) break;  // no platform plug-in: stop here
+        FMTRACE(TRACE_DETAIL, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=%s, in:%d, out:%d, ret:%d",
+                group.neOid.c_str(), static_cast<int>(group.alarms.size()), static_cast<int>(answered.size()),
+                answer);
+
+        // A device clears only what it was given: an id of another alarm, or one reported twice,
+        // is no clear of this NE's.
+        std::set<int32_t> given;
+        for (const AlmPtr& alarm : group.alarms) given.insert(alarm->getLogId());
+        std::list<int32_t> cleared;
+        std::set<int32_t> seen;
+        for (int32_t id : answered) {
+            if (given.count(id) && seen.insert(id).second) {
+                cleared.push_back(id);
+            } else {
+                FMTRACE(TRACE_WARNING, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=%s, ignored id:%d",
+                        group.neOid.c_str(), id);
+            }
+        }
+
+        const int32_t code = transNeErrCode(answer);
+        if (code != FM_OK || cleared.size() != group.alarms.size()) {
+            FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=%s ret:%d",
+                    group.neOid.c_str(), code);
+            std::string zone;
+            const bool noZone = EAMUtil2DB::GetZoneInfoByNe(group.neOid, zone) == EAM_NO_ZONE_INFO;
+            // A device that claims success for fewer alarms than it was given failed for the rest.
+            const int32_t failure = code == FM_OK ? FM_FAIL : code;
+            for (const AlmPtr& alarm : group.alarms) {
+                const int32_t id = alarm->getLogId();
+                if (seen.count(id)) continue;
+                if (noZone) {
+                    // An NE without a zone record cannot be reached: its alarms count as cleared.
+                    cleared.push_back(id);
+                    seen.insert(id);
+                } else {
+                    addFailedId(failMap, id, failure);
+                }
+            }
+        }
+        logIds.splice(logIds.end(), cleared);
+    }
+}
+
+int CAlmOperateTask::clearAlarmLog(long userId, const std::map<int32_t, int32_t>& idMap,
+                                   const std::string& neFdn, long kind, int32_t time,
+                                   std::map<int32_t, int32_t>& notFound,
+                                   std::map<int32_t, int32_t>& failed) const {
+    FuncTraceWrapper scope("CAlmOperateTask::clearAlarmLog");
+    try {
+        if (kind != CLEAR_BY_LOG_ID && kind != CLEAR_BY_DEV_CSN) return FM_FAIL;
+        notFound.clear();
+        failed.clear();
+        CurAlmMgr& store = *CurAlmMgr::instance("tbl_cur_alm");
+        std::map<int32_t, int32_t> byLogId;
+        if (kind == CLEAR_BY_DEV_CSN)
+            store.getLogIDByFdnAndDevCsn(neFdn, idMap, byLogId, notFound);
+        else
+            byLogId = idMap;
+
+        std::list<int32_t> logIds;
+        for (const auto& entry : byLogId) logIds.push_back(entry.first);
+        const int32_t clearTime = time == 0 ? GetCurrentUtcTime() : time;
+        OperateTaskAutoAckCondition autoAck;
+        AlmList cleared;
+        FailMap_t failMap;
+        store.clearAlarmByLogId(static_cast<int32_t>(userId), clearTime, logIds, autoAck, cleared, failMap,
+                                kClearByIdMap);
+
+        for (const auto& entry : failMap) {
+            const int32_t code = entry.first;
+            FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::clearAlarmLog, errSeq size [%ld]",
+                    static_cast<long>(entry.second.size()));
+            if (code == FM_ALM_CLEARED) continue;  // already cleared is no failure
+            for (int32_t id : entry.second) {
+                auto translated = byLogId.find(id);
+                if (translated == byLogId.end()) continue;
+                if (code == FM_REC_NOT_FOUND) {
+                    FMTRACE(
+                        TRACE_ERROR,
+                        "Error! CAlmOperateTask::clearAlarmLog, errorType:FM_REC_NOT_FOUND, errorCsn [%ld]",
+                        static_cast<long>(id));
+                    notFound.insert(*translated);
+                } else {
+                    FMTRACE(TRACE_ERROR,
+                            "Error! CAlmOperateTask::clearAlarmLog, errorType:[%ld], errorCsn [%ld]",
+                            static_cast<long>(code), static_cast<long>(id));
+                    failed.insert(*translated);
+                }
+            }
+        }
+        if (cleared.size() == byLogId.size() && notFound.empty()) return FM_OK;
+        return cleared.empty() ? FM_FAIL : FM_HOK;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, throw some exception!");
+        return FM_EXCEPTION;
+    }
+}
+
+long CAlmOperateTask::AckAndClearAlm(const AlmList& alarms, AlmList& unmatched) const {
+    FuncTraceWrapper scope("CAlmOperateTask::AckAndClearAlm");
+    try {
+        ClientOPInfo_t system;
+        system.userId = FM_SYSTEM_USER_ID;
+        const int32_t now = GetCurrentUtcTime();
+        std::list<int32_t> logIds;
+        CurAlmMgr::instance("tbl_cur_alm")->FindAckAndclearAlarm(alarms, unmatched, logIds);
+        if (!unmatched.empty())
+            FMTRACE(TRACE_PROGRESS,
+                    "CAlmOperateTask::doAckAndClearAlmInner, not find the exact alarm. AlmSize: %d",
+                    static_cast<int>(unmatched.size()));
+        if (IsSystemStopping("CAlmMsgOperateTask::UnAckAlms")) return FM_FAIL;
+        if (logIds.empty()) return FM_OK;
+        FailMap_t failMap;
+        const int cleared = clearAlarmLog(system, logIds, failMap, kClearDirectlyMode, now);
+        FMTRACE(TRACE_PROGRESS,
+                "CAlmOperateTask::doAckAndClearAlmInner, clearAlarmLog return %d, input size:%d", cleared,
+                static_cast<int>(logIds.size()));
+        const int acked = ackAlarmLog(system, logIds, failMap, now);
+        FMTRACE(TRACE_PROGRESS,
+                "CAlmOperateTask::doAckAndClearAlmInner: ackAlarmLog return %d, input size:%d", acked,
+                static_cast<int>(logIds.size()));
+        return acked;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::AckAndClearAlm, throw some exception!");
+        return FM_EXCEPTION;
+    }
+}
+
+}  // namespace Norvfm

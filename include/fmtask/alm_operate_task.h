@@ -1,0 +1,153 @@
+// The operation task: the process-wide object that carries the operator operations on current
+// alarms (acknowledge, confirm, clear, and the rest). It has no thread of its own; its operations
+// run on the calling thread (the host's servants, the rule actions, the timers, the auto-confirm
+// task). Alarms are named by their log ids (the alarm serial numbers); times are seconds since 1970
+// (UTC), 0 meaning now. Every operation fills the caller's failure map per result code and returns
+// a result code; no exception leaves an operation.
+//
+// Rights: confirm, unconfirm and the WithRightCheck operations check the client's right themselves.
+// The clears, the level redefinition and updateIdMap check none (rule actions and the system call
+// them on their own behalf): a host servant checks the client's right before it calls them.
+#pragma once
+
+#include <ace/Thread_Mutex.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+
+#include "fm_common/client_op_info.h"
+#include "fm_evtsend/alm_efd_impl.h"
+#include "fm_pluginmgr/dev_business_extension.h"
+#include "fmtask/alarm_batch.h"
+#include "fmtask/export.h"
+#include "fmtask/fail_map.h"
+
+namespace Norvem {
+class EventSupplierProxy;
+}
+
+namespace Norvfm {
+
+namespace test {
+struct CAlmOperateTaskPeer;
+}
+
+// The alarms of one NE: the unit handed to a device plug-in.
+struct NEAlarmClassify {
+    std::string neOid;  // the NE identifier the alarms carry in `nefdn` (the NE's oid)
+    AlmList alarms;     // in input order
+};
+
+class FMTASK_API CAlmOperateTask {
+  public:
+    // The instance, created on the first call (Init is the host's to call).
+    static CAlmOperateTask* Instance();
+    // Releases the instance. Only when no operation runs and none will follow.
+    static void Destroy();
+
+    ~CAlmOperateTask();
+    CAlmOperateTask(const CAlmOperateTask&) = delete;
+    CAlmOperateTask& operator=(const CAlmOperateTask&) = delete;
+
+    // Connects the event supplier (a second call replaces and deletes the first supplier); FM_OK,
+    // or FM_FAIL when no supplier can be had. Must not run while operations send events.
+    int Init();
+    // Changes the special-alarm-status id map (type 0; operation 0 add, 1 delete, 2 update), reloads
+    // it and announces it with an "fmOtherNotify" event; FM_FAIL for anything else or a failure.
+    int updateIdMap(const int& type, const int& opType, const std::map<int, std::string>& idMap);
+    // Redefines the level of the current alarms (mode 1 new level, 2 relative change); the
+    // current-alarm service's result. The client is not used.
+    int levelRedefineCurAlm(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, long mode,
+                            long value, FailMap_t& failMap);
+    // Objects held by correlation engine 0.
+    long getCorrelateObjectCount();
+    // Records on the correlation buffers' input sides and on the output side; the third is 0.
+    void getCorBuffNum(long& inBuffSize, long& outBuffSize, long& third);
+    // Sends SNMP alarm events through the caller's supplier; FM_OK always (a failure is traced).
+    int sendSnmpAlmEvt(Norvem::EventSupplierProxy* proxy, std::list<AlarmDataEvent>& events);
+
+    // Acknowledges the alarms at `time` (0: now) as the client's user. FM_OK when no id failed,
+    // FM_FAIL when as many ids failed as were given (or more), FM_HOK otherwise.
+    int ackAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
+                    int32_t time) const;
+    // Takes the acknowledgement back, at the current time; results as ackAlarmLog.
+    int unAckAlmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap) const;
+    // Audited acknowledge and unacknowledge; the right is checked only when `rightCheck` is set.
+    // With exactly one id that failed, the result is its code.
+    int confirmAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
+                        bool rightCheck) const;
+    int unconfirmAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
+                          bool rightCheck) const;
+    // Checked and audited acknowledge and unacknowledge; the result is the failure map's batch
+    // result over the ids given. Unacknowledging no id is FM_OK with no record.
+    int ackAlarmLogWithRightCheck(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                                  FailMap_t& failMap) const;
+    int unAckAlarmLogWithRightCheck(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                                    FailMap_t& failMap) const;
+    // Runs the due delayed auto-acknowledgements; `count` receives how many. FM_OK.
+    long periodicalAutoAckAlarm(long& count);
+
+    // Clears the current alarms, as the client's user at `time` (0: now). Mode 0 clears them on
+    // their devices first, NE by NE through the device plug-ins; any other mode clears them directly
+    // in the store. An alarm already cleared is filed under FM_ALM_CLEARED; one the device keeps no
+    // copy of is cleared in the store alone. FM_OK when all ids given were cleared, FM_FAIL when none
+    // was (also when the service stops before the clear), else FM_HOK.
+    int clearAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
+                      int mode, int32_t time) const;
+    // Clears the alarms on their devices, NE by NE, and appends the log ids that count as cleared;
+    // the alarms of an NE whose device failed are filed under the device's code. A missing platform
+    // plug-in ends the walk: the alarms of that NE and of the NEs after it are neither cleared nor
+    // filed. An exception (of a plug-in, say) ends the walk with a trace; the ids appended so far stay.
+    void clearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
+                       FailMap_t& failMap) const;
+    // Kinds of the id map below: keyed by log id, or by the device serial number of an alarm of the
+    // NE named by its FDN.
+    enum { CLEAR_BY_LOG_ID = 0, CLEAR_BY_DEV_CSN = 1 };
+    // Clears the alarms the id map names directly in the store. Each value travels with its key into
+    // the output maps (emptied first): `notFound` the entries with no current alarm, `failed` those
+    // the store failed to clear; an alarm already cleared is in neither. FM_OK when all were cleared
+    // and none was missing, FM_FAIL when none was cleared or the kind is unknown, else FM_HOK.
+    int clearAlarmLog(long userId, const std::map<int32_t, int32_t>& idMap, const std::string& neFdn,
+                      long kind, int32_t time, std::map<int32_t, int32_t>& notFound,
+                      std::map<int32_t, int32_t>& failed) const;
+    // Clears and acknowledges, as the system, the current alarms matching the records; `unmatched`
+    // receives the records that match none. The acknowledgement's result; FM_OK when nothing
+    // matched, FM_FAIL while the service stops.
+    long AckAndClearAlm(const AlmList& alarms, AlmList& unmatched) const;
+
+    static std::atomic<CAlmOperateTask*> m_pAlmOperateTask;
+    static ACE_Thread_Mutex m_instMutex;
+
+  private:
+    friend struct test::CAlmOperateTaskPeer;
+
+    CAlmOperateTask();
+
+    // Groups the alarms per NE (exact `nefdn` text), in the order of each NE's first alarm; the
+    // handles are shared. Appends to `groups`.
+    void ClassifyAlarm(const AlmList& alarms, std::list<NEAlarmClassify>& groups) const;
+    // Checks one NE's alarms through its device plug-in (the product plug-in, then the platform
+    // plug-in when the product one is missing or does not handle the NE). The answer of the last
+    // plug-in called, or FM_FAIL when none could be had; `fdn` receives the NE's FDN, `missing` the
+    // plug-ins' output.
+    long operateNEAlms(const ITOpInfo& opInfo, NEAlarmClassify group, std::list<int32_t>& missing,
+                       std::string& fdn) const;
+    // Clears one NE's alarms through its device plug-in, chosen the same way by the NE oid. False
+    // when not even the platform plug-in exists (no plug-in was called then); else `answer` is the
+    // last plug-in's answer and `cleared` the plug-ins' output.
+    bool clearNEAlmsByPlugin(const ITOpInfo& opInfo, NEAlarmClassify& group, std::list<int32_t>& cleared,
+                             int& answer) const;
+    // The work of clearDevAlarm; exceptions pass to the caller.
+    void doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
+                         FailMap_t& failMap) const;
+
+    Norvem::EventSupplierProxy* m_pEventSupplier;  // owned; null until Init succeeds
+    std::set<long> m_durationAlmIds;               // alarms counted as duration alarms
+    ACE_Thread_Mutex m_durationMutex;              // held while the duration set is rebuilt
+};
+
+}  // namespace Norvfm

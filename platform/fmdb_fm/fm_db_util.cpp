@@ -1,0 +1,61 @@
+#include "fmdb_fm/fm_db_util.h"
+
+#include "call_journal.h"
+#include "fmtask/result_codes.h"
+
+namespace Norvfmdb {
+
+using Norvfm::FM_FAIL;
+using Norvfm::FM_OK;
+
+FMHOST_DEFINE_SERVICE(CFMIdMapTables, instance)
+
+CFMIdMapTables::~CFMIdMapTables() = default;
+
+int32_t CFMIdMapTables::addRows(const std::string& table, const IdMap& rows) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    IdMap& stored = m_tables[table];
+    for (const auto& row : rows)
+        if (stored.count(row.first)) return FM_FAIL;
+    stored.insert(rows.begin(), rows.end());
+    return FM_OK;
+}
+
+int32_t CFMIdMapTables::deleteRows(const std::string& table, const IdMap& rows) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    IdMap& stored = m_tables[table];
+    for (const auto& row : rows) stored.erase(row.first);
+    return FM_OK;
+}
+
+int32_t CFMIdMapTables::updateRows(const std::string& table, const IdMap& rows) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    IdMap& stored = m_tables[table];
+    for (const auto& row : rows)
+        if (!stored.count(row.first)) return FM_FAIL;
+    for (const auto& row : rows) stored[row.first] = row.second;
+    return FM_OK;
+}
+
+IdMap CFMIdMapTables::rows(const std::string& table) const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_tables.find(table);
+    return it == m_tables.end() ? IdMap() : it->second;
+}
+
+int32_t CFMDBUtil::addRecordIntoIdMap(const std::string& table, const IdMap& rows) {
+    Norvfm::host::Journal("CFMDBUtil::addRecordIntoIdMap", table);
+    return CFMIdMapTables::instance()->addRows(table, rows);
+}
+
+int32_t CFMDBUtil::deleteRecordOfIdMap(const std::string& table, const IdMap& rows) {
+    Norvfm::host::Journal("CFMDBUtil::deleteRecordOfIdMap", table);
+    return CFMIdMapTables::instance()->deleteRows(table, rows);
+}
+
+int32_t CFMDBUtil::updateRecordOfIdMap(const std::string& table, const IdMap& rows) {
+    Norvfm::host::Journal("CFMDBUtil::updateRecordOfIdMap", table);
+    return CFMIdMapTables::instance()->updateRows(table, rows);
+}
+
+}  // namespace Norvfmdb
