@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bounded_log.h"
@@ -26,6 +27,20 @@ class FMHOST_API CallJournal {
   private:
     BoundedLog<std::string> m_calls{100000};
 };
+
+// The items as one comma-separated text, for a journal argument ("501,999").
+template <class Items>
+std::string JoinItems(const Items& items) {
+    std::string text;
+    for (const auto& item : items) {
+        if (!text.empty()) text += ',';
+        if constexpr (std::is_convertible_v<decltype(item), std::string>)
+            text += item;
+        else
+            text += std::to_string(item);
+    }
+    return text;
+}
 
 // Shorthand for the stand-ins: records "<call> <argument>".
 FMHOST_API void Journal(const std::string& call, const std::string& argument = std::string());

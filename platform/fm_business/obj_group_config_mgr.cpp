@@ -9,9 +9,7 @@ FMHOST_DEFINE_SERVICE(CObjGroupConfigMgr, instance)
 CObjGroupConfigMgr::~CObjGroupConfigMgr() = default;
 
 int32_t CObjGroupConfigMgr::delMO(const std::set<int>& fdnIds) {
-    std::string ids;
-    for (int id : fdnIds) ids += (ids.empty() ? "" : ",") + std::to_string(id);
-    host::Journal("CObjGroupConfigMgr::delMO", ids);
+    host::Journal("CObjGroupConfigMgr::delMO", host::JoinItems(fdnIds));
     return 33000;
 }
 

@@ -28,14 +28,12 @@ void CAlarmOperatorBase::MODel(const std::string& oid, std::set<int32_t>& delete
 }
 
 void CAlarmOperatorBase::deleteLink(const std::set<std::string>& linkOids) {
-    std::string oids;
     std::set<std::string> linkFdns;
     for (const std::string& oid : linkOids) {
-        oids += (oids.empty() ? "" : ",") + oid;
         std::string fdn;
         if (ProductCustomizeModuleManager::instance()->oid2Fdn(oid, fdn) == FM_OK) linkFdns.insert(fdn);
     }
-    host::Journal(std::string(m_name) + "::deleteLink", oids);
+    host::Journal(std::string(m_name) + "::deleteLink", host::JoinItems(linkOids));
     m_rows.RemoveIf([&](const AlmPtr& row) { return row && linkFdns.count(row->linkDn) > 0; });
 }
 
