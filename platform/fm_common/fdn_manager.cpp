@@ -35,7 +35,7 @@ void CFdnManager::GetIntFdnListLikeFdn(const std::string& fdn, std::set<int32_t>
     for (auto it = m_idByFdn.lower_bound(fdn); it != m_idByFdn.end(); ++it) {
         const std::string& text = it->first;
         if (text.compare(0, fdn.size(), fdn) != 0) break;  // sorted: past every text that starts with it
-        if (text.size() == fdn.size() || text[fdn.size()] == splitter) ids.insert(it->second);
+        if (host::FdnLiesUnder(fdn, text, splitter)) ids.insert(it->second);
     }
 }
 

@@ -9,8 +9,7 @@ namespace {
 
 // Moves a DN under `from` to under `to`; false when it does not lie under `from`.
 bool moveUnder(std::string& dn, const std::string& from, const std::string& to, char splitter) {
-    if (from.empty() || dn.compare(0, from.size(), from) != 0) return false;
-    if (dn.size() != from.size() && dn[from.size()] != splitter) return false;
+    if (!host::FdnLiesUnder(from, dn, splitter)) return false;
     dn = to + dn.substr(from.size());
     return true;
 }

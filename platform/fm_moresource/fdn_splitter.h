@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "fmhost_export.h"
 #include "host_service.h"
@@ -21,4 +22,11 @@ class FMHOST_API CFDNSplitter {
     std::atomic<char> m_splitter{','};
 };
 
+namespace host {
+
+// True when the FDN is the parent itself or continues after it with the splitter ("NE=1" holds
+// "NE=1,Board=2", not "NE=10"). An empty parent holds nothing.
+FMHOST_API bool FdnLiesUnder(const std::string& parent, const std::string& fdn, char splitter);
+
+}  // namespace host
 }  // namespace Norvfm
