@@ -41,6 +41,10 @@ void CAuditScope::setResult(int32_t result, uint32_t failedCount) {
     m_resultSet = true;
 }
 
+void CAuditScope::setDetail(const std::wstring& detail) {
+    m_info.setDetail(detail);
+}
+
 void AuditSingle(int32_t result, int32_t kind, const std::wstring& detail, const std::string& key,
                  const SecurityToken& token) {
     std::unique_ptr<CommAuditInfo> body = MakeAuditBody(token, key);

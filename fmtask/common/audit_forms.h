@@ -36,6 +36,7 @@ class CAuditScope {
     CAuditScope& operator=(const CAuditScope&) = delete;
 
     void setResult(int32_t result, uint32_t failedCount);
+    void setDetail(const std::wstring& detail);
 
   private:
     uint32_t m_itemCount;

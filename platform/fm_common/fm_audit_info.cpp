@@ -37,4 +37,8 @@ void tagFMAuditInfo::setResult(int32_t result, uint32_t failedCount) {
     m_resultSet = true;
 }
 
+void tagFMAuditInfo::setDetail(const std::wstring& detail) {
+    m_detail = detail;
+}
+
 }  // namespace Norvfm

@@ -22,6 +22,8 @@ class FMHOST_API tagFMAuditInfo {
     tagFMAuditInfo& operator=(const tagFMAuditInfo&) = delete;
 
     void setResult(int32_t result, uint32_t failedCount);
+    // Replaces the detail given when the scope opened (known only once the work is done).
+    void setDetail(const std::wstring& detail);
 
   private:
     uint32_t m_itemCount;
