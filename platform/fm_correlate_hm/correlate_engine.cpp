@@ -1,11 +1,29 @@
 #include "fm_correlate_hm/correlate_engine.h"
 
+#include <string>
+
 #include "common_log/trace_client.h"
 #include "fm_common/lock.h"
 #include "fm_correlate_common/correlate_buff.h"
+#include "fm_correlate_common/rule_text.h"
 #include "fmtask/result_codes.h"
 
 namespace Norvfm {
+namespace {
+
+// The engines' form of a rule: "hm:" and each condition as "kind:fdn", separated by ";".
+std::string EngineForm(const std::list<RuleCondition_t>& conditions) {
+    std::string form = "hm:";
+    bool first = true;
+    for (const RuleCondition_t& condition : conditions) {
+        if (!first) form += ';';
+        first = false;
+        form += std::to_string(condition.kind) + ':' + condition.fdn;
+    }
+    return form;
+}
+
+}  // namespace
 
 FMHOST_DEFINE_SERVICE(CCorrelateEnginePool, instance)
 
@@ -45,6 +63,20 @@ int32_t CCorrelateEngine::SetCurrentTime(int32_t now) {
 int32_t CCorrelateEngine::TimerProcess() {
     ++m_timerProcessCount;
     return FM_OK;
+}
+
+int32_t CCorrelateEngine::xmlRuleToHmRule(std::list<CorrelateRule_t>& rules, FailMap_t& failMap) {
+    int32_t result = FM_OK;
+    for (CorrelateRule_t& rule : rules) {
+        std::list<RuleCondition_t> conditions;
+        if (!host::ParseRuleText(rule.ruleText, conditions)) {
+            addFailedId(failMap, rule.ruleId.getRuleID(), FM_PARA_ERROR);
+            result = FM_PARA_ERROR;
+            continue;
+        }
+        rule.hmRule = EngineForm(conditions);
+    }
+    return result;
 }
 
 CCorrelateEnginePool::~CCorrelateEnginePool() = default;

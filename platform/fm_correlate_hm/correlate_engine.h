@@ -5,12 +5,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "fm_correlate_common/correlate_rule.h"
 #include "fmhost_export.h"
 #include "fmtask/alarm_batch.h"
+#include "fmtask/fail_map.h"
 #include "host_service.h"
 
 namespace Norvfm {
@@ -37,6 +40,10 @@ class FMHOST_API CCorrelateEngine {
     // both under the buffer's lock. FM_OK.
     virtual int32_t SetCurrentTime(int32_t now);
     virtual int32_t TimerProcess();
+    // Writes the engines' form of each rule into the rule (hmRule). A text that does not parse
+    // stays in the list unconverted and is filed under FM_PARA_ERROR, which is then the result;
+    // FM_OK otherwise.
+    virtual int32_t xmlRuleToHmRule(std::list<CorrelateRule_t>& rules, FailMap_t& failMap);
 
     // For the host and tests.
     int GetEngineId() const { return m_engineId; }
