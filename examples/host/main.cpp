@@ -22,6 +22,20 @@ namespace {
 constexpr const char* kExportedSymbols[] = {
     "_ZN6Norvfm11CAlmRecTask8InstanceEv",     // CAlmRecTask::Instance()
     "_ZN6Norvfm14CCorrelateTask8InstanceEv",  // CCorrelateTask::Instance()
+    // CCorrelateTask's user correlation rules
+    "_ZNK6Norvfm14CCorrelateTask19AddCorrelationRulesERKNS_14ClientOPInfo_tERNSt7__cxx114listINS_"
+    "15CorrelateRule_tESaIS6_EEERNS5_IiSaIiEEERKj",
+    "_ZNK6Norvfm14CCorrelateTask21QueryCorrelationRulesERNSt7__cxx114listINS_15CorrelateRule_tESaIS3_EEE",
+    "_ZNK6Norvfm14CCorrelateTask22UpdateCorrelationRulesERKNS_14ClientOPInfo_tERNSt7__cxx114listINS_"
+    "15CorrelateRule_tESaIS6_EEERSt3mapIiNS5_IiSaIiEEESt4lessIiESaISt4pairIKiSC_EEERKj",
+    "_ZNK6Norvfm14CCorrelateTask19DelCorrelationRulesERKNS_14ClientOPInfo_tERKNSt7__cxx114listIiSaIiEEERSt3"
+    "mapIiS7_St4lessIiESaISt4pairIKiS7_EEERKj",
+    "_ZNK6Norvfm14CCorrelateTask11ActiveRulesERKNSt7__cxx114listINS_15CorrelateRule_tESaIS3_EEERSt3mapIiNS2_"
+    "IiSaIiEEESt4lessIiESaISt4pairIKiSA_EEEb",
+    "_ZNK6Norvfm14CCorrelateTask15ActiveRuleByIDsERKNSt7__cxx114listIiSaIiEEERSt3mapIiS4_St4lessIiESaISt4pair"
+    "IKiS4_EEEb",
+    "_ZNK6Norvfm14CCorrelateTask5delMoERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+    "_ZNK6Norvfm14CCorrelateTask18GetRuleRestrictionERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
 };
 
 bool CheckExports(const std::string& library) {

@@ -43,19 +43,8 @@ CCorrelateTask::~CCorrelateTask() {
     unloadUserCorRules();
 }
 
-// Registers the enabled user rules with the engines; filled in with the user-rule operations.
-void CCorrelateTask::loadUserCorRules() {}
-
-// Unregisters the enabled user rules from the engines; filled in with the user-rule operations.
-void CCorrelateTask::unloadUserCorRules() {}
-
 // Loads the inner rules into memory and registers the active ones; filled in with the inner rules.
 void CCorrelateTask::loadInnerCorRules() {}
-
-// Filled in with the user-rule operations.
-int32_t CCorrelateTask::delMo(const std::string&) const {
-    return FM_OK;
-}
 
 CCorrelateTask* CCorrelateTask::Create() {
     int engines = CNorvSettingOP::instance()->getCorEngineNum();

@@ -9,11 +9,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 
+#include "fm_common/client_op_info.h"
 #include "fm_common/thread_task.h"
+#include "fm_correlate_common/correlate_rule.h"
 #include "fmtask/export.h"
+#include "fmtask/fail_map.h"
 
 namespace Norvfm {
 
@@ -38,8 +42,43 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     // FM_OK.
     int WakeUpThread() override;
 
-    // Removes the user rules that watch the deleted NE or anything under it.
+    // --- User correlation rules (correlate_task_user_rules.cpp) ---
+    // The rules live in the host's rule store and are applied once registered with the engines'
+    // rule registry; these operations change the store and the registry, never the task. Add,
+    // update and delete hold the host's named lock "CCorrelateTask" for their whole run and are
+    // audited (kind 8); the others take no lock. No right is checked here: the host's servant
+    // checks the client's right before it calls. `total` is the number of items the client
+    // announced; fewer given make a full success FM_HOK.
+
+    // Stores new rules (each gets a fresh id, appended to `ids`, and is converted in place for the
+    // engines) and registers the enabled ones; a rule the engines refuse is deleted again but its
+    // id stays in `ids`. FM_COR_RULE_OVER_LIMIT, with nothing done, when the store would hold more
+    // than 300 rules; the conversion's code, with nothing stored, when it fails.
+    int32_t AddCorrelationRules(const ClientOPInfo_t& op, std::list<CorrelateRule_t>& rules,
+                                std::list<int32_t>& ids, const uint32_t& total) const;
+    // Every stored rule; the store's result.
+    int32_t QueryCorrelationRules(std::list<CorrelateRule_t>& rules) const;
+    // Switches the given rules off where they are active, converts them in place, stores them over
+    // the stored rules of the same ids and registers the enabled ones; failures per rule in
+    // `failures`. The conversion's code when it fails: nothing is stored, and the rules switched
+    // off stay unregistered until they are next registered.
+    int32_t UpdateCorrelationRules(const ClientOPInfo_t& op, std::list<CorrelateRule_t>& rules,
+                                   FailMap_t& failures, const uint32_t& total) const;
+    // Switches the active rules of the ids off and deletes the rules; store failures per id in
+    // `failures` (a refused switch-off is not reported: the rule is deleted all the same).
+    int32_t DelCorrelationRules(const ClientOPInfo_t& op, const std::list<int32_t>& ids, FailMap_t& failures,
+                                const uint32_t& total) const;
+    // Registers (activate) or unregisters each rule; failures per rule in `failures`. When the
+    // engines refuse (FM_ENGINE_RULE_FAIL) the stored flag is set to what the engines now hold.
+    // The batch result of `failures` over the rules given.
+    int32_t ActiveRules(const std::list<CorrelateRule_t>& rules, FailMap_t& failures, bool activate) const;
+    // ActiveRules on the stored rules of the ids; the store's code when it cannot give them all.
+    int32_t ActiveRuleByIDs(const std::list<int32_t>& ids, FailMap_t& failures, bool activate) const;
+    // Removes the user rules that watch the deleted NE or anything under it (called by the MO-delete
+    // thread). FM_FAIL for an empty oid.
     int32_t delMo(const std::string& neOid) const;
+    // The rule editor's restriction description; the parser's result.
+    int32_t GetRuleRestriction(std::string& text) const;
 
     static std::atomic<CCorrelateTask*> m_pInstance;
     static ACE_Thread_Mutex m_InstanceMutex;
@@ -54,6 +93,8 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     CCorrelateTask(const std::string& name, long threadCount);
     static CCorrelateTask* Create();
 
+    // Register the enabled user rules at creation, unregister them at destruction. Both run under
+    // m_InstanceMutex, so they reach the task through `this`, never Instance().
     void loadUserCorRules();
     void unloadUserCorRules();
     void loadInnerCorRules();

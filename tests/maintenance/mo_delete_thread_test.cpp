@@ -53,11 +53,17 @@ class MoDeleteThreadTest : public MoDeleteTest {
         Calls_t calls{"CurAlmMgr::delNEAlarms 1001"};
         if (alarmLog) calls.push_back("CAlarmLogMgr::MODel 1001");
         if (eventLog) calls.push_back("CEventLogMgr::MODel 1001");
-        const Calls_t rest{"QVFMAlarmShieldManager::delMO 1001", "CNBAlmFilterMgr::delMO 1001",
-                           "CAlarmRedefineMgr::delMO 1001",      "CNEAutoSynAttrMgr::delMO 1001",
-                           "CRecStringMap::deleteNEMO 1001",     "QVFMAutoAckAlarm::delMO 1001",
-                           "CPostExeRuleMgr::delMO 1001",        "CNEType::delMO NE=1",
-                           "CObjGroupConfigMgr::delMO 1,2",      "CFMMessageSendTool::sendDelMOMessage 1001",
+        const Calls_t rest{"QVFMAlarmShieldManager::delMO 1001",
+                           "CNBAlmFilterMgr::delMO 1001",
+                           "CAlarmRedefineMgr::delMO 1001",
+                           "CNEAutoSynAttrMgr::delMO 1001",
+                           "CRecStringMap::deleteNEMO 1001",
+                           "QVFMAutoAckAlarm::delMO 1001",
+                           "CPostExeRuleMgr::delMO 1001",
+                           "CCorRuleLog::QueryRules",
+                           "CNEType::delMO NE=1",
+                           "CObjGroupConfigMgr::delMO 1,2",
+                           "CFMMessageSendTool::sendDelMOMessage 1001",
                            "CRNRuleSetMgr::delMO 1001"};
         calls.insert(calls.end(), rest.begin(), rest.end());
         return calls;
