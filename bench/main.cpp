@@ -62,6 +62,13 @@ int main(int argc, char** argv) {
                             entry.second / base->second);
         }
     }
+    // Cost of a removal of an NE's rules against 300 stored rules, to the same against 100.
+    for (const char* name : {"BM_DelMoNoVictim", "BM_DelMoTenthWatched"}) {
+        auto small = rates.find(std::string(name) + "/100");
+        auto large = rates.find(std::string(name) + "/300");
+        if (small != rates.end() && large != rates.end() && large->second > 0)
+            std::printf("  %-50s %.2f (cost of 300 rules to 100)\n", name, small->second / large->second);
+    }
     benchmark::Shutdown();
     return 0;
 }
