@@ -55,6 +55,12 @@ class BoundedLog {
         }
         return count;
     }
+    // Calls `fn` with each kept entry, oldest first, under the log's lock (`fn` must not call the log).
+    template <class Fn>
+    void ForEach(Fn fn) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (T& entry : m_recent) fn(entry);
+    }
     void SetCapacity(size_t capacity) {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_capacity = capacity;

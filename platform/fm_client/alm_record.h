@@ -51,6 +51,7 @@ struct FMHOST_API AlmRecord_t {
     std::string linkDn;
     std::string rootId;
     std::string devRootId;
+    std::string extendInfo;        // part of the keys by which alarms are matched for clearing and merging
     int32_t backupedOnSource = 0;  // 1 = the device keeps no copy
     int32_t arrivedUtcTime = 0;
     int32_t clearUtcTime = 0;

@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "fm_client/alm_record.h"
 #include "fmhost_export.h"
 
 namespace Norvfm {
@@ -29,6 +30,18 @@ struct FMHOST_API FdnUpdateSource {
     // From the change request's name-value pairs ("oldFdn", "oldNeFdn", "newFdn", "newNeFdn",
     // "oldNEType", "newNEType", "startTime"); pairs of other names are ignored.
     explicit FdnUpdateSource(const std::list<FMNameValue_t>& request);
+};
+
+// Attribute changes: every (name, value) pair applies to every alarm serial number of the list.
+struct AlarmAttribute_t {
+    std::list<int32_t> lstCsn;
+    std::list<FMNameValue_t> lstNV;
+};
+
+// One active correlated alarm and the serial numbers of its root alarms.
+struct CorAlmAttr_t {
+    AlmRecord_t alm;
+    std::list<int32_t> lstRootCsn;
 };
 
 }  // namespace Norvfm

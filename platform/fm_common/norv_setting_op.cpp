@@ -18,4 +18,8 @@ bool CNorvSettingOP::isNeedFilterByNE() {
     return m_needFilterByNE;
 }
 
+bool CNorvSettingOP::getSendCorAlmToNBFlag() {
+    return m_sendCorAlmToNB;
+}
+
 }  // namespace Norvfm

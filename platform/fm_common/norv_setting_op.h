@@ -21,16 +21,20 @@ class FMHOST_API CNorvSettingOP {
     virtual int32_t getC1ValueRuleExistTime();
     // Whether deleted NEs are filtered (their deletions kept and re-issued for a while).
     virtual bool isNeedFilterByNE();
+    // Whether raised correlated alarms are sent to the northbound interface.
+    virtual bool getSendCorAlmToNBFlag();
 
     // Stand-in settings, written by the host or a test.
     void setCorEngineNum(int count) { m_corEngineNum = count; }
     void setC1ValueRuleExistTime(int32_t seconds) { m_c1ExistTime = seconds; }
     void setNeedFilterByNE(bool on) { m_needFilterByNE = on; }
+    void setSendCorAlmToNBFlag(bool on) { m_sendCorAlmToNB = on; }
 
   private:
     std::atomic<int> m_corEngineNum{4};
     std::atomic<int32_t> m_c1ExistTime{300};
     std::atomic<bool> m_needFilterByNE{false};
+    std::atomic<bool> m_sendCorAlmToNB{false};
 };
 
 }  // namespace Norvfm

@@ -57,4 +57,14 @@ bool CRecStringMap::HasName(const std::string& oid) const {
     return m_moNames.count(oid) || m_neNames.count(oid) || m_linkNames.count(oid);
 }
 
+bool CRecStringMap::isAlmLevelValid(char level) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_almLevels.count(level) > 0;
+}
+
+void CRecStringMap::SetAlmLevels(const std::set<int>& levels) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_almLevels = levels;
+}
+
 }  // namespace Norvfm

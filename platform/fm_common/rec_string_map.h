@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,20 @@ class FMHOST_API CRecStringMap {
     virtual void deleteMO(const std::string& oid);
     // Reloads the MO's names.
     virtual void modifyMO(const std::string& oid);
+    // Whether the level is one of the configured alarm levels.
+    virtual bool isAlmLevelValid(char level);
 
     // Stand-in state for tests.
     bool HasName(const std::string& oid) const;
+    // The configured alarm levels (1 to 4 unless set).
+    void SetAlmLevels(const std::set<int>& levels);
 
   private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_moNames;
     std::map<std::string, std::string> m_neNames;
     std::map<std::string, std::string> m_linkNames;
+    std::set<int> m_almLevels{1, 2, 3, 4};
 };
 
 }  // namespace Norvfm

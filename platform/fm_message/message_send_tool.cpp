@@ -26,4 +26,11 @@ int32_t CFMMessageSendTool::sendDelMOMessage(const MODelInfo_t& info) {
     return FM_OK;
 }
 
+int32_t CFMMessageSendTool::sendFaultPostProcessMessage(int code, const CurAlmLogOpFlag& flags,
+                                                        AlmList& records, bool flag) {
+    host::Journal("CFMMessageSendTool::sendFaultPostProcessMessage", std::to_string(code));
+    m_faultPostProcesses.Add(FaultPostProcess{code, flags, records, flag});
+    return FM_OK;
+}
+
 }  // namespace Norvfm

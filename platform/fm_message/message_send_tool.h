@@ -13,8 +13,21 @@
 
 namespace Norvfm {
 
+// Which stores a fault post-processing message concerns.
+struct CurAlmLogOpFlag {
+    int32_t curAlmFlag = 0;
+    int32_t almLogFlag = 0;
+    int32_t evtLogFlag = 0;
+};
+
 class FMHOST_API CFMMessageSendTool {
   public:
+    struct FaultPostProcess {
+        int code;
+        CurAlmLogOpFlag flags;
+        AlmList records;  // the handles sent
+        bool flag;
+    };
     struct OtherNotify {
         int kind;
         int32_t code;
@@ -29,16 +42,21 @@ class FMHOST_API CFMMessageSendTool {
     virtual int32_t sendOtherNotifyMessage(int kind, int32_t code, int32_t session, const std::string& text);
     // Clients are told that the MO is gone.
     virtual int32_t sendDelMOMessage(const MODelInfo_t& info);
+    // Hands changed log records to fault post-processing.
+    virtual int32_t sendFaultPostProcessMessage(int code, const CurAlmLogOpFlag& flags, AlmList& records,
+                                                bool flag);
 
     // Stand-in: what was sent.
     const host::BoundedLog<AlmPtr>& PostProcessedEvents() const { return m_postProcessed; }
     const host::BoundedLog<OtherNotify>& OtherNotifies() const { return m_otherNotifies; }
     const host::BoundedLog<MODelInfo_t>& DelMOMessages() const { return m_delMOMessages; }
+    const host::BoundedLog<FaultPostProcess>& FaultPostProcesses() const { return m_faultPostProcesses; }
 
   private:
     host::BoundedLog<AlmPtr> m_postProcessed{10000};
     host::BoundedLog<OtherNotify> m_otherNotifies{10000};
     host::BoundedLog<MODelInfo_t> m_delMOMessages{10000};
+    host::BoundedLog<FaultPostProcess> m_faultPostProcesses{10000};
 };
 
 }  // namespace Norvfm

@@ -1,6 +1,9 @@
 // The alarm-log service.
 #pragma once
 
+#include <cstdint>
+#include <list>
+#include <map>
 #include <memory>
 
 #include "fm_persistence/alarm_operator_base.h"
@@ -14,6 +17,13 @@ class FMHOST_API CAlarmLogMgr : public CAlarmOperatorBase {
     CAlarmLogMgr();
     ~CAlarmLogMgr() override;
     FMHOST_SERVICE(CAlarmLogMgr, instance);
+
+    // Copies of the log records of the csns, by csn; results as findRows.
+    virtual int32_t queryByIndex(const std::list<int32_t>& csns, std::map<int32_t, AlmRecord_t>& records,
+                                 FailMap_t& failMap);
+    // The same in the order of the csns given; the selector is only recorded.
+    virtual int32_t queryByIndex(int selector, const std::list<int32_t>& csns,
+                                 std::list<AlmRecord_t>& records, FailMap_t& failMap);
 };
 
 }  // namespace Norvfm

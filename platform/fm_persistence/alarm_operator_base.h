@@ -1,15 +1,21 @@
 // Common base of the alarm-log and event-log services: the rows kept (the newest ones, so a long
-// run stays bounded) and their removal by NE and by link.
+// run stays bounded), found by csn, and their removal by NE and by link.
 #pragma once
+
+#include <ace/Thread_Mutex.h>
 
 #include <atomic>
 #include <cstdint>
+#include <list>
+#include <map>
 #include <set>
 #include <string>
 
 #include "bounded_log.h"
+#include "fm_common/fm_records.h"
 #include "fmhost_export.h"
 #include "fmtask/alarm_batch.h"
+#include "fmtask/fail_map.h"
 
 namespace Norvfm {
 
@@ -25,12 +31,30 @@ class FMHOST_API CAlarmOperatorBase {
     // Deletes the rows of the links (by link oid).
     virtual void deleteLink(const std::set<std::string>& linkOids);
 
+    // Attribute changes (alarm_operator_base_attr.cpp).
+    // Applies every pair of the change to the rows of its csns; a csn with no row is filed under
+    // FM_REC_NOT_FOUND. FM_OK when every csn has rows, FM_HOK when some have, FM_FAIL when none has
+    // or a value does not fit its field (then every csn is filed under FM_PARA_ERROR and nothing
+    // changes).
+    virtual int32_t setAlmAttr(const AlarmAttribute_t& attr, FailMap_t& failMap);
+    // Serialises the changes of callers that change a record in several steps. The service's own
+    // operations never take it (it is not recursive).
+    ACE_Thread_Mutex m_mutex;
+
     // Stand-in: rows written, and the row store itself.
     void AddRow(const AlmPtr& row) { m_rows.Add(row); }
     const host::BoundedLog<AlmPtr>& Rows() const { return m_rows; }
     bool DeleteBusy() const { return m_deleteBusy; }
 
   protected:
+    // Copies of the newest row of each csn given, by csn; a csn with no row is filed under
+    // FM_REC_NOT_FOUND. FM_OK when every csn was found (also for none given), FM_HOK when some
+    // were, else FM_FAIL.
+    int32_t findRows(const std::list<int32_t>& csns, std::map<int32_t, AlmRecord_t>& rows,
+                     FailMap_t& failMap);
+    // The same with the copies in the order of the csns given.
+    int32_t findRows(const std::list<int32_t>& csns, std::list<AlmRecord_t>& rows, FailMap_t& failMap);
+
     host::BoundedLog<AlmPtr> m_rows{10000};
 
   private:

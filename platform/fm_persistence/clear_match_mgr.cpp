@@ -9,8 +9,7 @@ FMHOST_DEFINE_SERVICE(CFMClearMatchMgr, instance)
 CFMClearMatchMgr::~CFMClearMatchMgr() = default;
 
 int32_t CFMClearMatchMgr::processEvent(int kind, const std::list<FMNameValue_t>& pairs) {
-    m_pairTotal += pairs.size();
-    m_calls.Add(Call{kind, pairs});
+    m_log.Record("CFMClearMatchMgr::processEvent", kind, pairs);
     return FM_OK;
 }
 

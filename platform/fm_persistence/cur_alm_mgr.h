@@ -7,6 +7,7 @@
 // record the store is changing. Filters are consulted outside the store's lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -15,7 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "bounded_log.h"
+#include "fm_common/fm_records.h"
 #include "fm_persistence/alarm_filter.h"
+#include "fm_persistence/alarm_visitor.h"
+#include "fm_persistence/change_op.h"
 #include "fmhost_export.h"
 #include "fmtask/alarm_batch.h"
 #include "fmtask/fail_map.h"
@@ -74,6 +79,24 @@ class FMHOST_API CurAlmMgr {
     // is emptied and then holds the records that match none.
     virtual void FindAckAndclearAlarm(const AlmList& records, AlmList& unmatched, std::list<int32_t>& logIds);
 
+    // Attribute changes and walks (cur_alm_mgr_attr.cpp, cur_alm_mgr_visit.cpp).
+    // Applies every pair of the change to each current alarm of its csns, taking a copy before and
+    // after into `op`; `notCurrent` receives the csns that are no current alarm. FM_OK, or
+    // FM_PARA_ERROR with nothing changed when a value does not fit its field. The pass-through flag
+    // is only recorded; the last flag is not modelled.
+    virtual int32_t setAlarmAttrByLogId(const AlarmAttribute_t& attr, std::list<int32_t>& notCurrent,
+                                        ChangeOp& op, bool passThrough, bool flag);
+    // True while those alarms are being moved to the alarm log (as a test sets it).
+    virtual bool isDumpingLogs(const std::list<int32_t>& csns);
+    // Marks the change flags of a changed log record from its old flag word (-1 for an event); the
+    // stand-in records the call.
+    virtual void setAlmChangeFlg(const AlarmAttribute_t& attr, AlmRecord_t& record, long oldFlag);
+    // Visits a copy of every current alarm, outside the store's lock. FM_OK.
+    virtual int32_t visitCurrentAlarm(AlarmVisitor& visitor);
+    // Visits a copy of the current alarm of each id in order (outside the lock), or names the id as
+    // missing.
+    virtual void visitCurrentAlarmByLogId(const std::list<int32_t>& ids, AlarmVisitor& visitor);
+
     // Stand-in store, filled by the host or a test.
     void AddAlarm(const AlmPtr& alarm);
     // The stored handle (shared, not copied), or an empty handle.
@@ -83,6 +106,15 @@ class FMHOST_API CurAlmMgr {
     // The flags the clears were given, and how often the store was written (for tests).
     std::vector<long> ClearFlags() const;
     size_t StoreIntoDBCount() const;
+    // What the attribute changes were given and what isDumpingLogs answers (for tests).
+    struct ChangeFlagCall {
+        int32_t csn;
+        long oldFlag;
+        uint32_t newFlag;  // the record's flag word when marked
+    };
+    void SetDumpingLogs(bool dumping) { m_dumpingLogs = dumping; }
+    const host::BoundedLog<bool>& PassThroughFlags() const { return m_passThroughFlags; }
+    const host::BoundedLog<ChangeFlagCall>& ChangeFlagCalls() const { return m_changeFlagCalls; }
 
   protected:
     int32_t setAckState(bool ack, int32_t userId, int32_t time, const std::list<int32_t>& ids,
@@ -92,6 +124,9 @@ class FMHOST_API CurAlmMgr {
     std::map<int32_t, AlmPtr> m_alarms;  // by log id
     std::vector<long> m_clearFlags;
     size_t m_storeCount = 0;
+    std::atomic<bool> m_dumpingLogs{false};
+    host::BoundedLog<bool> m_passThroughFlags{10000};
+    host::BoundedLog<ChangeFlagCall> m_changeFlagCalls{10000};
 };
 
 }  // namespace Norvfm

@@ -1,5 +1,6 @@
 #include "fm_persistence/event_log_mgr.h"
 
+#include "call_journal.h"
 #include "fmtask/result_codes.h"
 
 namespace Norvfm {
@@ -13,6 +14,12 @@ CEventLogMgr::~CEventLogMgr() = default;
 int32_t CEventLogMgr::addRecords(AlmList& events) {
     m_rows.AddRange(events.begin(), events.end());
     return FM_OK;
+}
+
+int32_t CEventLogMgr::queryByIndex(const std::list<int32_t>& csns, std::list<AlmRecord_t>& records,
+                                   FailMap_t& failMap) {
+    host::Journal("CEventLogMgr::queryByIndex", host::JoinItems(csns));
+    return findRows(csns, records, failMap);
 }
 
 }  // namespace Norvfm

@@ -1,6 +1,8 @@
 // The event-log service.
 #pragma once
 
+#include <cstdint>
+#include <list>
 #include <memory>
 
 #include "fm_persistence/alarm_operator_base.h"
@@ -17,6 +19,9 @@ class FMHOST_API CEventLogMgr : public CAlarmOperatorBase {
 
     // Writes the events to the event log.
     virtual int32_t addRecords(AlmList& events);
+    // Copies of the log records of the csns, in the order given; results as findRows.
+    virtual int32_t queryByIndex(const std::list<int32_t>& csns, std::list<AlmRecord_t>& records,
+                                 FailMap_t& failMap);
 };
 
 }  // namespace Norvfm
