@@ -36,6 +36,21 @@ constexpr const char* kExportedSymbols[] = {
     "IKiS4_EEEb",
     "_ZNK6Norvfm14CCorrelateTask5delMoERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
     "_ZNK6Norvfm14CCorrelateTask18GetRuleRestrictionERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+    // CAlmOperateTask::setAlarmAttribute
+    "_ZNK6Norvfm15CAlmOperateTask17setAlarmAttributeERKNS_14ClientOPInfo_tEcRKNSt7__cxx114listINS_"
+    "16AlarmAttribute_tESaIS6_EEERSt3mapIiNS5_IiSaIiEEESt4lessIiESaISt4pairIKiSD_EEEbb",
+    // CAlmOperateTask::setCurAlmAttr
+    "_ZNK6Norvfm15CAlmOperateTask13setCurAlmAttrERKNS_16AlarmAttribute_tERSt3mapIiNSt7__"
+    "cxx114listIiSaIiEEESt4lessIiESaISt4pairIKiS8_EEEbRNS_8ChangeOpERNS6_INS_12FMSmartPointINS_11AlmRecord_"
+    "tENS_28FMSmartPointPoolLockStrategyILi10EEEEESaISN_EEEb",
+    // CAlmOperateTask::setAlmLogAttr
+    "_ZNK6Norvfm15CAlmOperateTask13setAlmLogAttrERKNS_16AlarmAttribute_tERSt3mapIiNSt7__"
+    "cxx114listIiSaIiEEESt4lessIiESaISt4pairIKiS8_EEEbRNS6_INS_12FMSmartPointINS_11AlmRecord_tENS_"
+    "28FMSmartPointPoolLockStrategyILi10EEEEESaISL_EEE",
+    // CAlmOperateTask::setEvtLogAttr
+    "_ZNK6Norvfm15CAlmOperateTask13setEvtLogAttrERKNS_16AlarmAttribute_tERSt3mapIiNSt7__"
+    "cxx114listIiSaIiEEESt4lessIiESaISt4pairIKiS8_EEEbRNS6_INS_12FMSmartPointINS_11AlmRecord_tENS_"
+    "28FMSmartPointPoolLockStrategyILi10EEEEESaISL_EEE",
 };
 
 bool CheckExports(const std::string& library) {

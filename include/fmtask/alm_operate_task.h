@@ -20,7 +20,9 @@
 #include <string>
 
 #include "fm_common/client_op_info.h"
+#include "fm_common/fm_records.h"
 #include "fm_evtsend/alm_efd_impl.h"
+#include "fm_persistence/change_op.h"
 #include "fm_pluginmgr/dev_business_extension.h"
 #include "fmtask/alarm_batch.h"
 #include "fmtask/export.h"
@@ -148,6 +150,37 @@ class FMTASK_API CAlmOperateTask {
     Norvem::EventSupplierProxy* m_pEventSupplier;  // owned; null until Init succeeds
     std::set<long> m_durationAlmIds;               // alarms counted as duration alarms
     ACE_Thread_Mutex m_durationMutex;              // held while the duration set is rebuilt
+
+  public:
+    // --- Attribute changes (alm_operate_task_attr.cpp) ---
+    // Applies the changes in order, each to the alarms of its csns: log type 1 or 3 to the current
+    // alarms (and the csns no longer current to the alarm log), 2 to the event log; any other type
+    // ends the call with FM_FAIL (changes made stay made). A level change with no csn or with a
+    // value that is no level is skipped. With `report`, changed log records go to fault
+    // post-processing; a change of "DevCsn" or "ExtendInfo" on current alarms hands the old and new
+    // match keys to merge and clear matching. `passThrough` goes to the current-alarm service as
+    // given; the client is not consulted. FM_OK when every change was applied, FM_FAIL when none was
+    // (also for no change), else FM_HOK; a stop between changes ends the call with that count.
+    long setAlarmAttribute(const ClientOPInfo_t& client, char logType,
+                           const std::list<AlarmAttribute_t>& attrs, FailMap_t& failMap, bool report,
+                           bool passThrough) const;
+    // One change of current alarms; `op` receives them before and after, `changed` the log records
+    // changed for csns no longer current (with `report`). The current-alarm service's code on its
+    // failure, else FM_OK (a failed alarm-log change does not count).
+    long setCurAlmAttr(const AlarmAttribute_t& attr, FailMap_t& failMap, bool report, ChangeOp& op,
+                       AlmList& changed, bool passThrough) const;
+    // One change of alarm-log records; with `report` (and a "para8" pair: the old flag words are
+    // read first) each changed record is marked and a copy appended to `changed`. FM_OK or FM_FAIL.
+    long setAlmLogAttr(const AlarmAttribute_t& attr, FailMap_t& failMap, bool report, AlmList& changed) const;
+    // The same on the event log, without the old flag words.
+    long setEvtLogAttr(const AlarmAttribute_t& attr, FailMap_t& failMap, bool report, AlmList& changed) const;
+
+  private:
+    // --- Attribute changes (alm_operate_task_attr.cpp) ---
+    // Hands the match keys of the alarms before and after a change to merge matching, then clear
+    // matching.
+    void sendChangeKeyToPre(const AlmList& before, const AlmList& after) const;
+
 };
 
 }  // namespace Norvfm
