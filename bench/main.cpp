@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
         if (small != rates.end() && large != rates.end() && large->second > 0)
             std::printf("  %-50s %.2f (cost of 300 rules to 100)\n", name, small->second / large->second);
     }
+    // Cost of a raise pass over ten times the alarms (the goal is about 12x at most).
+    const auto raiseSmall = rates.find("BM_RaiseCorAlarm/10000/1000/iterations:5/manual_time");
+    const auto raiseLarge = rates.find("BM_RaiseCorAlarm/100000/10000/iterations:5/manual_time");
+    if (raiseSmall != rates.end() && raiseLarge != rates.end() && raiseLarge->second > 0)
+        std::printf("  %-50s %.1fx (pass time, 10x the alarms)\n", "BM_RaiseCorAlarm",
+                    10.0 * raiseSmall->second / raiseLarge->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -51,6 +51,13 @@ constexpr const char* kExportedSymbols[] = {
     "_ZNK6Norvfm15CAlmOperateTask13setEvtLogAttrERKNS_16AlarmAttribute_tERSt3mapIiNSt7__"
     "cxx114listIiSaIiEEESt4lessIiESaISt4pairIKiS8_EEEbRNS6_INS_12FMSmartPointINS_11AlmRecord_tENS_"
     "28FMSmartPointPoolLockStrategyILi10EEEEESaISL_EEE",
+    // CAlmOperateTask::modifyLogCorAlarmsASN
+    "_ZN6Norvfm15CAlmOperateTask21modifyLogCorAlarmsASNEjiRKNSt7__cxx114listINS_11AlmRecord_tESaIS3_EEERNS2_"
+    "INS_16AlarmAttribute_tESaIS8_EEE",
+    // CAlmOperateTask::RaiseCorAlarm
+    "_ZN6Norvfm15CAlmOperateTask13RaiseCorAlarmERKl",
+    // CAlmOperateTask::doRaiseCorAlarm
+    "_ZN6Norvfm15CAlmOperateTask15doRaiseCorAlarmERSt3mapIiNS_12CorAlmAttr_tESt4lessIiESaISt4pairIKiS2_EEE",
 };
 
 bool CheckExports(const std::string& library) {

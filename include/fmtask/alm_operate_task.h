@@ -175,12 +175,37 @@ class FMTASK_API CAlmOperateTask {
     // The same on the event log, without the old flag words.
     long setEvtLogAttr(const AlarmAttribute_t& attr, FailMap_t& failMap, bool report, AlmList& changed) const;
 
+    // --- Correlated alarms (alm_operate_task_correlated.cpp) ---
+    // Ties the masked alarm among the records to the root (the record whose csn is `rootSerial`):
+    // the root's csn joins the masked alarm's "RootId" (at most 3 csns and 32 characters, else
+    // nothing changes), both get their correlation flags, and the flag words and root id are written
+    // with setAlarmAttribute (report on). FM_FAIL for fewer than 2 records or a log type outside the
+    // char range; else setAlarmAttribute's result. `attrs` is appended to.
+    long modifyLogCorAlarmsASN(uint32_t rootSerial, int32_t logType, const std::list<AlmRecord_t>& records,
+                               std::list<AlarmAttribute_t>& attrs);
+    // Raises the active correlated alarms whose roots (among the current alarms, else in the alarm
+    // log) have all been cleared for at least `clearPeriod` seconds and which arrived at least that
+    // long ago; a root found nowhere does not hold a raise back. FM_OK.
+    long RaiseCorAlarm(const long& clearPeriod);
+    // Raises the entries: bit 6 of the flag word is cleared, or else bit 7 cleared and bit 8 set (an
+    // entry with neither is traced and left); the new words are written back into the map and, with
+    // empty root ids, to the current alarms under the alarm log's mutex (held around that write alone;
+    // no lock of this library is taken while it is held). FM_OK.
+    long doRaiseCorAlarm(std::map<int32_t, CorAlmAttr_t>& corAlms);
+
   private:
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Hands the match keys of the alarms before and after a change to merge matching, then clear
     // matching.
     void sendChangeKeyToPre(const AlmList& before, const AlmList& after) const;
 
+    // --- Correlated alarms (alm_operate_task_correlated.cpp) ---
+    // Adds the root's csn to the masked alarm's "RootId" within its limits and sets the correlation
+    // flags of both; nothing changes when either handle is empty or the limits would break.
+    void modifyFlagsAndRootId(AlmPtr root, AlmPtr masked) const;
+    // Appends the changes that write the root's flag word and the masked alarm's flag word and root
+    // id; an empty handle adds none.
+    void tranlateAlm2AttrList(AlmPtr root, AlmPtr masked, std::list<AlarmAttribute_t>& attrs) const;
 };
 
 }  // namespace Norvfm

@@ -33,6 +33,13 @@ struct CAlmOperateTaskPeer {
     static const Norvem::EventSupplierProxy* Supplier(const CAlmOperateTask& task) {
         return task.m_pEventSupplier;
     }
+    static void ModifyFlagsAndRootId(const CAlmOperateTask& task, AlmPtr root, AlmPtr masked) {
+        task.modifyFlagsAndRootId(root, masked);
+    }
+    static void TranlateAlm2AttrList(const CAlmOperateTask& task, AlmPtr root, AlmPtr masked,
+                                     std::list<AlarmAttribute_t>& attrs) {
+        task.tranlateAlm2AttrList(root, masked, attrs);
+    }
 };
 
 class OperateTaskTest : public HostTest {
