@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"NotConfigured", {1}, "9", "CAlmOperateTask::setAlarmAttribute, invalid level:9"},
         LevelCase{"WrapsToAValidChar", {1}, "257", "CAlmOperateTask::setAlarmAttribute, invalid level:257"},
         LevelCase{"TooBigForAnInt", {1}, "99999999999", "CAlmOperateTask::setAlarmAttribute invalid level!"}),
-    [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LevelCase>& named) { return named.param.name; });
 
 TEST_F(AttrTest, LevelTableDecides) {
     AddAlarm(1)->level = 3;
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Types, LogTypeTest,
                          ::testing::Values(LogTypeCase{"CurrentAlarms", 1, true, false},
                                            LogTypeCase{"Events", 2, false, true},
                                            LogTypeCase{"CurrentAlarmsToo", 3, true, false}),
-                         [](const ::testing::TestParamInfo<LogTypeCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<LogTypeCase>& named) { return named.param.name; });
 
 TEST_F(AttrTest, UnknownLogTypeStopsAtOnce) {
     AddAlarm(1);
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "1001/0/0/x -> 1001/0/0/x"},
         KeyCase{"DevCsnOnEvents", 2, {{"DevCsn", "71"}}, false, "", ""},
         KeyCase{"DevCsnAsSecondPair", 1, {{"RootId", ""}, {"DevCsn", "71"}}, false, "", ""}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<KeyCase>& named) { return named.param.name; });
 
 // --- Reporting changed log records ---
 

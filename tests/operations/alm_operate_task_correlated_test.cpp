@@ -13,6 +13,7 @@
 #include "fm_common/cor_alm_helpers.h"
 #include "fm_common/norv_setting_op.h"
 #include "fm_common/param_flag.h"
+#include "fm_message/message_send_tool.h"
 #include "fm_persistence/alarm_log_mgr.h"
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RootIdTest,
                                            RootIdCase{"EmptyTakesTheRoot", "", 12, "12", true},
                                            RootIdCase{"PartOfANumberIsNoMatch", "123,4", 12, "123,4,12",
                                                       true}),
-                         [](const ::testing::TestParamInfo<RootIdCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RootIdCase>& named) { return named.param.name; });
 
 TEST_F(CorrelatedTest, EmptyHandleChangesNothing) {
     AlmPtr masked = Handle(900, "12");
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RaiseCase{"ArrivedOnly299sAgo", RootAt::MEMORY, 301, 299, "10", false},
                       RaiseCase{"ArrivedJust300sAgo", RootAt::MEMORY, 301, 300, "10", true},
                       RaiseCase{"NoRootsWhateverTheArrival", RootAt::MEMORY, -1, 0, "x", true}),
-    [](const ::testing::TestParamInfo<RaiseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RaiseCase>& named) { return named.param.name; });
 
 TEST_F(CorrelatedTest, RaiseTracesWhyAnAlarmStays) {
     CorAlarm(20, "10");
@@ -348,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, RaiseBitsTest,
                                            BitCase{"NeitherIsLeft", kBit8 | 4u, false, kBit8 | 4u},
                                            BitCase{"Bit31StaysUnsigned", 0x80000000u | kBit6, true,
                                                    0x80000000u}),
-                         [](const ::testing::TestParamInfo<BitCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BitCase>& named) { return named.param.name; });
 
 // A current-alarm store whose alarms have just left for the alarm log.
 class AlarmsLeftForTheLog : public CurAlmMgr {
@@ -397,6 +398,21 @@ TEST_F(CorrelatedTest, RaiseWriteHoldsTheAlarmLogMutex) {
     log.release.CountDown();
     ASSERT_TRUE(raise.Wait());
     ASSERT_TRUE(locked.Wait()) << "no deadlock: the other thread gets the mutex once the raise returns";
+}
+
+TEST_F(CorrelatedTest, RaiseWriteGoesToTheCurrentAlarmsWithoutReport) {
+    CurAlmMgr::Install(std::make_unique<AlarmsLeftForTheLog>());
+    AlmPtr row = Handle(20, "10", kBit6);
+    CAlarmLogMgr::instance()->AddRow(row);
+    std::map<int32_t, CorAlmAttr_t> corAlms;
+    corAlms[20].alm = *row;
+    EXPECT_EQ(Task().doRaiseCorAlarm(corAlms), FM_OK);
+    EXPECT_EQ(Journal("CAlarmLogMgr::setAlmAttr"), std::vector<std::string>{"CAlarmLogMgr::setAlmAttr 20"})
+        << "log type 1: handed on by the current alarms";
+    EXPECT_EQ(row->getRootId(), "") << "the alarm that left for the log is raised there";
+    EXPECT_EQ(row->para8, 0u);
+    EXPECT_TRUE(CFMMessageSendTool::instance()->FaultPostProcesses().Recent().empty()) << "report off";
+    EXPECT_TRUE(Journal("CAlarmLogMgr::queryByIndex").empty()) << "no old words read without the report";
 }
 
 class ThrowingAttrStore : public CurAlmMgr {
