@@ -332,6 +332,8 @@ TEST_P(RaiseBitsTest, FlagWordIsRaisedAndWritten) {
             EXPECT_TRUE(
                 Traced(TRACE_ERROR, "CAlmOperateTask::doRaiseCorAlarm,translate almAttr error! csn20,para8:" +
                                         std::to_string(static_cast<int>(c.before)) + ",RootId10"));
+            EXPECT_FALSE(Traced(TRACE_ERROR, "CAlmOperateTask::doRaiseCorAlarm, setAlarmAttribute failed."))
+                << "nothing to write is no failed write";
             continue;
         }
         ASSERT_EQ(store.writes.size(), 1u);
