@@ -1,6 +1,8 @@
 // One raise pass of the correlated alarms over the current alarms: 10000 current alarms of which
-// 1000 are correlated, against ten times as many of both. Every correlated alarm names its own root,
-// a current alarm cleared long ago, so every pass raises them all.
+// 1000 are correlated, against ten times as many of both (with 30000 and 200000 between and beyond,
+// to tell the pass's own growth from the point where the store no longer fits the caches). Every
+// correlated alarm names its own root, a current alarm cleared long ago, so every pass raises them
+// all.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -56,7 +58,9 @@ void BM_RaiseCorAlarm(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseCorAlarm)
     ->Args({10000, 1000})
+    ->Args({30000, 3000})
     ->Args({100000, 10000})
+    ->Args({200000, 20000})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

@@ -69,12 +69,21 @@ int main(int argc, char** argv) {
         if (small != rates.end() && large != rates.end() && large->second > 0)
             std::printf("  %-50s %.2f (cost of 300 rules to 100)\n", name, small->second / large->second);
     }
-    // Cost of a raise pass over ten times the alarms (the goal is about 12x at most).
-    const auto raiseSmall = rates.find("BM_RaiseCorAlarm/10000/1000/iterations:5/manual_time");
-    const auto raiseLarge = rates.find("BM_RaiseCorAlarm/100000/10000/iterations:5/manual_time");
-    if (raiseSmall != rates.end() && raiseLarge != rates.end() && raiseLarge->second > 0)
-        std::printf("  %-50s %.1fx (pass time, 10x the alarms)\n", "BM_RaiseCorAlarm",
-                    10.0 * raiseSmall->second / raiseLarge->second);
+    // Cost of a raise pass over ten times the alarms (the goal is about 12x at most), and over twice
+    // the alarms once the store is larger than the caches.
+    const std::vector<std::pair<int, int>> raiseSteps = {{10000, 100000}, {100000, 200000}};
+    for (const auto& step : raiseSteps) {
+        auto pass = [&](int alarms) {
+            return rates.find("BM_RaiseCorAlarm/" + std::to_string(alarms) + "/" +
+                              std::to_string(alarms / 10) + "/iterations:5/manual_time");
+        };
+        const auto smaller = pass(step.first);
+        const auto larger = pass(step.second);
+        if (smaller != rates.end() && larger != rates.end() && larger->second > 0)
+            std::printf("  %-50s %.1fx (pass time, %dx the alarms)\n", "BM_RaiseCorAlarm",
+                        step.second / step.first * smaller->second / larger->second,
+                        step.second / step.first);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -8,13 +8,28 @@
 namespace Norvfm {
 
 int32_t CurAlmMgr::visitCurrentAlarm(AlarmVisitor& visitor) {
+    // A chunk at a time, in log-id order, so a large store is never copied whole; an alarm added or
+    // removed meanwhile may or may not be seen.
+    constexpr size_t kChunk = 512;
     std::vector<AlmRecord_t> copies;
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        copies.reserve(m_alarms.size());
-        for (const auto& entry : m_alarms) copies.push_back(*entry.second);
+    copies.reserve(kChunk);
+    int32_t lastId = 0;
+    bool started = false;
+    bool more = true;
+    while (more) {
+        copies.clear();
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            auto it = started ? m_alarms.upper_bound(lastId) : m_alarms.begin();
+            for (; it != m_alarms.end() && copies.size() < kChunk; ++it) {
+                copies.push_back(*it->second);
+                lastId = it->first;
+            }
+            more = it != m_alarms.end();
+        }
+        started = true;
+        for (const AlmRecord_t& alarm : copies) visitor.visit(alarm);
     }
-    for (const AlmRecord_t& alarm : copies) visitor.visit(alarm);
     return FM_OK;
 }
 
