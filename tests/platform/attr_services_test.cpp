@@ -124,6 +124,22 @@ TEST_F(AttrServicesTest, WalksVisitCopiesOutsideTheLock) {
     EXPECT_EQ(store.AlarmCount(), 4u);
 }
 
+// Counts what it visits.
+class CountingVisitor : public AlarmVisitor {
+  public:
+    void visit(const AlmRecord_t& alarm) override { seen.push_back(alarm.csn); }
+    std::vector<int32_t> seen;
+};
+
+TEST_F(AttrServicesTest, LargeWalkVisitsEveryAlarmOnceInOrder) {
+    CurAlmMgr& store = *CurAlmMgr::instance();
+    for (int32_t csn = 1300; csn >= 1; --csn) store.AddAlarm(Alarm(csn));
+    CountingVisitor visitor;
+    EXPECT_EQ(store.visitCurrentAlarm(visitor), FM_OK);
+    ASSERT_EQ(visitor.seen.size(), 1300u);
+    for (size_t i = 0; i < visitor.seen.size(); ++i) ASSERT_EQ(visitor.seen[i], static_cast<int32_t>(i + 1));
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace Norvfm
