@@ -172,17 +172,29 @@ int CAlmOperateTask::updateIdMap(const int& type, const int& opType,
             FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::updateIdMap ret = %d", ret);
             return FM_FAIL;
         }
+        // The table has changed from here on: the result says what the map in memory holds.
         ret = FmIDMapMgr::Instance()->updateIdMapMem(kSpecialAlarmStatusKind);
         if (ret != FM_OK) {
             FMTRACE(TRACE_ERROR, "CAlmOperateTask::updateIdMap, updateIdMapMem ret = %d", ret);
-            return FM_FAIL;
+            return ret;
         }
-        CAlmInfoNotify notify;
-        notify.setOperationID(kOtherNotifyIdMapChanged);
-        notify.setErrorCode(-1);
-        notify.setSessionID(-1);
-        notify.setAddition(kSpecialAlarmStatusKind);
-        CCommonEventSender::instance()->sendEMEvent(notify, "FaultManagerAPIImpl::updateIdMap");
+        // The change is made and loaded; a lost announcement only delays the clients' view.
+        int32_t sent = FM_FAIL;
+        try {
+            CAlmInfoNotify notify;
+            notify.setOperationID(kOtherNotifyIdMapChanged);
+            notify.setErrorCode(-1);
+            notify.setSessionID(-1);
+            notify.setAddition(kSpecialAlarmStatusKind);
+            sent = CCommonEventSender::instance()->sendEMEvent(notify, "FaultManagerAPIImpl::updateIdMap");
+        } catch (...) {
+            sent = FM_EXCEPTION;
+        }
+        if (sent != FM_OK) {
+            FMTRACE(TRACE_WARNING,
+                    "CAlmOperateTask::updateIdMap, the id map changed but its event failed: %d", sent);
+            return FM_OK;
+        }
         FMTRACE(TRACE_PROGRESS, "FaultManagerAPIImpl::updateIdMap send id_map_update event ");
         return FM_OK;
     } catch (...) {
@@ -233,7 +245,10 @@ int CAlmOperateTask::sendSnmpAlmEvt(Norvem::EventSupplierProxy* proxy, std::list
 
 void CAlmOperateTask::ClassifyAlarm(const AlmList& alarms, std::list<NEAlarmClassify>& groups) const {
     for (const AlmPtr& alarm : alarms) {
-        if (!alarm) continue;
+        if (!alarm) {
+            FMTRACE(TRACE_WARNING, "CAlmOperateTask::ClassifyAlarm, skipped an empty alarm handle");
+            continue;
+        }
         auto group = groups.begin();
         while (group != groups.end() && group->neOid != alarm->nefdn) ++group;
         if (group != groups.end()) {

@@ -1,6 +1,10 @@
 // Acknowledgement and confirmation of current alarms: the plain operations, their audited forms
 // with and without the right check, and the periodic auto-acknowledge.
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "common/audit_forms.h"
 #include "common/fm_trace.h"
@@ -18,13 +22,50 @@ const char* const kConfirmKey = "Confirm_Current_Active_Alm";
 const char* const kUnconfirmKey = "Unconfirm_Current_Active_Alm";
 constexpr int32_t kAlarmAuditKind = 5;
 
-// The plain operations' result from the ids this call filed: none FM_OK, as many as given (or more:
-// the service may file an id twice) FM_FAIL, else FM_HOK.
-int CountRule(int32_t filedBefore, const FailMap_t& failMap, size_t given) {
-    const int32_t added = getFailedCount(failMap) - filedBefore;
-    if (added == 0) return FM_OK;
-    if (added >= static_cast<int32_t>(given)) return FM_FAIL;
-    return FM_HOK;
+// The length of each code's list, taken before a call, to tell the ids the call files.
+using FailMapMark = std::map<int32_t, size_t>;
+
+FailMapMark MarkOf(const FailMap_t& failMap) {
+    FailMapMark mark;
+    for (const auto& entry : failMap) mark[entry.first] = entry.second.size();
+    return mark;
+}
+
+// The ids filed after the mark.
+std::set<int32_t> FiledSince(const FailMapMark& mark, const FailMap_t& failMap) {
+    std::set<int32_t> filed;
+    for (const auto& entry : failMap) {
+        auto old = mark.find(entry.first);
+        auto id = entry.second.begin();
+        if (old != mark.end()) std::advance(id, std::min(old->second, entry.second.size()));
+        filed.insert(id, entry.second.end());
+    }
+    return filed;
+}
+
+// The plain operations' result: the count rule over the given ids this call did not file.
+int CountRule(const FailMapMark& mark, const FailMap_t& failMap, const std::list<int32_t>& given) {
+    const std::set<int32_t> failed = FiledSince(mark, failMap);
+    std::list<int32_t> handled;
+    for (int32_t id : given)
+        if (!failed.count(id)) handled.push_back(id);
+    return CountRuleResult(handled, given);
+}
+
+// Runs the operation. When it fails without filing any id (the store threw), its own code stands
+// for every id: each distinct id is filed under it, so the audit counts them failed. `own` tells
+// whether that happened.
+template <class Work>
+int WithOwnFailure(const std::list<int32_t>& logIds, FailMap_t& failMap, bool& own, Work work) {
+    const int32_t before = getFailedCount(failMap);
+    const int result = work();
+    own = result != FM_OK && getFailedCount(failMap) == before;
+    if (own) {
+        std::set<int32_t> seen;
+        for (int32_t id : logIds)
+            if (seen.insert(id).second) addFailedId(failMap, id, result);
+    }
+    return result;
 }
 
 // The work inside an audit scope of kind 5 (detail: the first id) that records the work's result and
@@ -52,13 +93,15 @@ int AuditedConfirm(const char* operation, const char* key, bool rightCheck, cons
         }
     }
     return WithAuditScope(key, client, logIds, failMap, [&] {
-        const int result = work();
+        bool own = false;
+        const int result = WithOwnFailure(logIds, failMap, own, work);
         return logIds.size() == 1 && failMap.size() == 1 ? failMap.begin()->first : result;
     });
 }
 
 // The checked entry points: the right check, the audit scope around the work, and the failure map's
-// batch result over the ids given. With `noIdsNoRecord`, no id means FM_OK with no record.
+// batch result over the ids given, or the operation's own code when it failed filing nothing. With
+// `noIdsNoRecord`, no id means FM_OK with no record.
 template <class Work>
 int CheckedConfirm(const char* key, bool noIdsNoRecord, const ClientOPInfo_t& client,
                    const std::list<int32_t>& logIds, FailMap_t& failMap, Work work) {
@@ -69,7 +112,9 @@ int CheckedConfirm(const char* key, bool noIdsNoRecord, const ClientOPInfo_t& cl
     }
     if (noIdsNoRecord && logIds.empty()) return FM_OK;
     return WithAuditScope(key, client, logIds, failMap, [&] {
-        work();
+        bool own = false;
+        const int ownResult = WithOwnFailure(logIds, failMap, own, work);
+        if (own) return ownResult;  // the operation's own failure wins over an empty map
         int32_t result = FM_OK;
         getBatchResult(failMap, static_cast<int32_t>(logIds.size()), result);
         return result;
@@ -81,10 +126,10 @@ int CheckedConfirm(const char* key, bool noIdsNoRecord, const ClientOPInfo_t& cl
 int CAlmOperateTask::ackAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
                                  FailMap_t& failMap, int32_t time) const {
     try {
-        const int32_t before = getFailedCount(failMap);
+        const FailMapMark mark = MarkOf(failMap);
         const int32_t ackTime = time == 0 ? GetCurrentUtcTime() : time;
         CurAlmMgr::instance("tbl_cur_alm")->ackAlarmByLogId(client.userId, ackTime, logIds, failMap);
-        return CountRule(before, failMap, logIds.size());
+        return CountRule(mark, failMap, logIds);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::ackAlarmLog, throw some exception");
         return FM_EXCEPTION;
@@ -95,10 +140,10 @@ int CAlmOperateTask::unAckAlmLog(const ClientOPInfo_t& client, const std::list<i
                                  FailMap_t& failMap) const {
     FuncTraceWrapper scope("CAlmOperateTask::unAckAlmLog");
     try {
-        const int32_t before = getFailedCount(failMap);
+        const FailMapMark mark = MarkOf(failMap);
         CurAlmMgr::instance("tbl_cur_alm")
             ->unackAlarmByLogId(client.userId, GetCurrentUtcTime(), logIds, failMap);
-        return CountRule(before, failMap, logIds.size());
+        return CountRule(mark, failMap, logIds);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::unAckAlmLog,, throw some exception");
         return FM_EXCEPTION;
@@ -138,7 +183,7 @@ int CAlmOperateTask::ackAlarmLogWithRightCheck(const ClientOPInfo_t& client, con
     FuncTraceWrapper scope("CAlmOperateTask::ConfirmCurAlm");
     try {
         return CheckedConfirm(kConfirmKey, false, client, logIds, failMap,
-                              [&] { ackAlarmLog(client, logIds, failMap, 0); });
+                              [&] { return ackAlarmLog(client, logIds, failMap, 0); });
     } catch (...) {
         FMTRACE(TRACE_ERROR, "ConfirmCurAlm, throw some exception");
         return FM_EXCEPTION;
@@ -150,7 +195,7 @@ int CAlmOperateTask::unAckAlarmLogWithRightCheck(const ClientOPInfo_t& client,
     FuncTraceWrapper scope("CAlmOperateTask::ConfirmCurAlm");
     try {
         return CheckedConfirm(kUnconfirmKey, true, client, logIds, failMap,
-                              [&] { unAckAlmLog(client, logIds, failMap); });
+                              [&] { return unAckAlmLog(client, logIds, failMap); });
     } catch (...) {
         FMTRACE(TRACE_ERROR, "ConfirmCurAlm, throw some exception");
         return FM_EXCEPTION;

@@ -1,6 +1,8 @@
 // Clearing current alarms: by log ids (through the devices, or directly in the store), by a map of
 // log ids or device serial numbers, and on behalf of the system.
+#include <list>
 #include <set>
+#include <utility>
 
 #include "common/fm_trace.h"
 #include "common/service_stop.h"
@@ -22,11 +24,23 @@ constexpr long kClearByLogIds = 3;
 constexpr long kClearByIdMap = 1;
 constexpr int32_t kClearDirectlyMode = 11;
 
-// How many of the alarms given were cleared: all FM_OK, none FM_FAIL, else FM_HOK.
-int ClearResult(size_t cleared, size_t given) {
-    if (cleared == given) return FM_OK;
-    return cleared == 0 ? FM_FAIL : FM_HOK;
+// The log ids of the alarms the store reports cleared; an empty handle is skipped.
+std::list<int32_t> ClearedIds(const AlmList& cleared) {
+    std::list<int32_t> ids;
+    for (const AlmPtr& alarm : cleared) {
+        if (!alarm) {
+            FMTRACE(TRACE_WARNING,
+                    "CAlmOperateTask::clearAlarmLog, the store returned an empty alarm handle");
+            continue;
+        }
+        ids.push_back(alarm->getLogId());
+    }
+    return ids;
 }
+
+// An entry of the id map of the clear by id map: translated (its log id) or left untranslated by
+// the device serial number lookup (its device serial number).
+using IdMapEntry = std::pair<bool, int32_t>;
 
 }  // namespace
 
@@ -54,7 +68,10 @@ int CAlmOperateTask::clearAlarmLog(const ClientOPInfo_t& client, const std::list
                 return FM_FAIL;
             }
             const AlmPtr& alarm = *it;
-            if (alarm->cleared == 1) {
+            if (!alarm) {
+                FMTRACE(TRACE_WARNING, "CAlmOperateTask::clearAlarmLog, skipped an empty alarm handle");
+                it = alarms.erase(it);
+            } else if (alarm->cleared == 1) {
                 addFailedId(failMap, alarm->csn, FM_ALM_CLEARED);
                 FMTRACE(TRACE_PROGRESS,
                         "CAlmOperateTask::clearAlarmLog,  the alarm is already cleared, csn:%d", alarm->csn);
@@ -81,7 +98,7 @@ int CAlmOperateTask::clearAlarmLog(const ClientOPInfo_t& client, const std::list
         OperateTaskAutoAckCondition autoAck;
         AlmList cleared;
         store.clearAlarmByLogId(client.userId, clearTime, toClear, autoAck, cleared, failMap, kClearByLogIds);
-        return ClearResult(cleared.size(), logIds.size());
+        return CountRuleResult(ClearedIds(cleared), logIds);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, throw some exception!");
         return FM_EXCEPTION;
@@ -110,7 +127,16 @@ void CAlmOperateTask::doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& ala
         }
         std::list<int32_t> answered;
         int answer = DEV_ANSWER_NOT_HANDLED;
-        if (!clearNEAlmsByPlugin(opInfo, group, answered, answer)) break;  // no platform plug-in: stop here
+        try {
+            if (!clearNEAlmsByPlugin(opInfo, group, answered, answer))
+                break;  // no platform plug-in: stop here
+        } catch (...) {
+            // One NE's device failing keeps neither the earlier NEs' clears nor the later NEs waiting.
+            FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=%s, throw some exception!",
+                    group.neOid.c_str());
+            for (const AlmPtr& alarm : group.alarms) addFailedId(failMap, alarm->getLogId(), FM_EXCEPTION);
+            continue;
+        }
         FMTRACE(TRACE_DETAIL, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=%s, in:%d, out:%d, ret:%d",
                 group.neOid.c_str(), static_cast<int>(group.alarms.size()), static_cast<int>(answered.size()),
                 answer);
@@ -169,6 +195,7 @@ int CAlmOperateTask::clearAlarmLog(long userId, const std::map<int32_t, int32_t>
             store.getLogIDByFdnAndDevCsn(neFdn, idMap, byLogId, notFound);
         else
             byLogId = idMap;
+        const std::map<int32_t, int32_t> untranslated = notFound;
 
         std::list<int32_t> logIds;
         for (const auto& entry : byLogId) logIds.push_back(entry.first);
@@ -201,8 +228,14 @@ int CAlmOperateTask::clearAlarmLog(long userId, const std::map<int32_t, int32_t>
                 }
             }
         }
-        if (cleared.size() == byLogId.size() && notFound.empty()) return FM_OK;
-        return cleared.empty() ? FM_FAIL : FM_HOK;
+        // Every entry of the id map counts: those translated by log id, those left untranslated
+        // (kind 1) by device serial number.
+        std::list<IdMapEntry> given;
+        for (const auto& entry : byLogId) given.emplace_back(true, entry.first);
+        for (const auto& entry : untranslated) given.emplace_back(false, entry.first);
+        std::list<IdMapEntry> handled;
+        for (int32_t id : ClearedIds(cleared)) handled.emplace_back(true, id);
+        return CountRuleResult(handled, given);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, throw some exception!");
         return FM_EXCEPTION;

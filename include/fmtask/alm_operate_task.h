@@ -59,7 +59,9 @@ class FMTASK_API CAlmOperateTask {
     // or FM_FAIL when no supplier can be had. Must not run while operations send events.
     int Init();
     // Changes the special-alarm-status id map (type 0; operation 0 add, 1 delete, 2 update), reloads
-    // it and announces it with an "fmOtherNotify" event; FM_FAIL for anything else or a failure.
+    // it and announces it with an "fmOtherNotify" event. FM_FAIL for another type or operation or a
+    // failed table change; the reload's code when the reload fails after the table changed; FM_OK
+    // (traced at level 4) when only the event fails, since the map holds the change.
     int updateIdMap(const int& type, const int& opType, const std::map<int, std::string>& idMap);
     // Redefines the level of the current alarms (mode 1 new level, 2 relative change); the
     // current-alarm service's result. The client is not used.
@@ -72,20 +74,23 @@ class FMTASK_API CAlmOperateTask {
     // Sends SNMP alarm events through the caller's supplier; FM_OK always (a failure is traced).
     int sendSnmpAlmEvt(Norvem::EventSupplierProxy* proxy, std::list<AlarmDataEvent>& events);
 
-    // Acknowledges the alarms at `time` (0: now) as the client's user. FM_OK when no id failed,
-    // FM_FAIL when as many ids failed as were given (or more), FM_HOK otherwise.
+    // Acknowledges the alarms at `time` (0: now) as the client's user. By the distinct ids given
+    // that this call did not file: all FM_OK (also for no id), none FM_FAIL, else FM_HOK.
     int ackAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
                     int32_t time) const;
     // Takes the acknowledgement back, at the current time; results as ackAlarmLog.
     int unAckAlmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap) const;
     // Audited acknowledge and unacknowledge; the right is checked only when `rightCheck` is set.
-    // With exactly one id that failed, the result is its code.
+    // With exactly one id that failed, the result is its code. An operation that fails without
+    // filing any id (the store threw) files every id under its own code (FM_EXCEPTION), and the
+    // audit counts them failed.
     int confirmAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
                         bool rightCheck) const;
     int unconfirmAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
                           bool rightCheck) const;
     // Checked and audited acknowledge and unacknowledge; the result is the failure map's batch
-    // result over the ids given. Unacknowledging no id is FM_OK with no record.
+    // result over the ids given, or the operation's own code when it failed without filing any id
+    // (then filed for every id, as above). Unacknowledging no id is FM_OK with no record.
     int ackAlarmLogWithRightCheck(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
                                   FailMap_t& failMap) const;
     int unAckAlarmLogWithRightCheck(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
@@ -96,14 +101,18 @@ class FMTASK_API CAlmOperateTask {
     // Clears the current alarms, as the client's user at `time` (0: now). Mode 0 clears them on
     // their devices first, NE by NE through the device plug-ins; any other mode clears them directly
     // in the store. An alarm already cleared is filed under FM_ALM_CLEARED; one the device keeps no
-    // copy of is cleared in the store alone. FM_OK when all ids given were cleared, FM_FAIL when none
-    // was (also when the service stops before the clear), else FM_HOK.
+    // copy of is cleared in the store alone; an empty handle from the store is skipped (traced).
+    // Every id a device reported cleared is cleared in the store, whatever a later NE's device did.
+    // FM_OK when all distinct ids given were cleared, FM_FAIL when none was (also when the service
+    // stops before the clear), else FM_HOK.
     int clearAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
                       int mode, int32_t time) const;
     // Clears the alarms on their devices, NE by NE, and appends the log ids that count as cleared;
     // the alarms of an NE whose device failed are filed under the device's code. A missing platform
     // plug-in ends the walk: the alarms of that NE and of the NEs after it are neither cleared nor
-    // filed. An exception (of a plug-in, say) ends the walk with a trace; the ids appended so far stay.
+    // filed. A plug-in that throws for an NE files that NE's alarms under FM_EXCEPTION and the walk
+    // goes on with the next NE; any other exception ends the walk with a trace, and the ids appended
+    // so far stay. An empty handle is skipped.
     void clearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
                        FailMap_t& failMap) const;
     // Kinds of the id map below: keyed by log id, or by the device serial number of an alarm of the
@@ -112,7 +121,8 @@ class FMTASK_API CAlmOperateTask {
     // Clears the alarms the id map names directly in the store. Each value travels with its key into
     // the output maps (emptied first): `notFound` the entries with no current alarm, `failed` those
     // the store failed to clear; an alarm already cleared is in neither. FM_OK when all were cleared
-    // and none was missing, FM_FAIL when none was cleared or the kind is unknown, else FM_HOK.
+    // and none was missing, FM_FAIL when none was cleared or the kind is unknown, else FM_HOK (each
+    // entry of the id map counted once).
     int clearAlarmLog(long userId, const std::map<int32_t, int32_t>& idMap, const std::string& neFdn,
                       long kind, int32_t time, std::map<int32_t, int32_t>& notFound,
                       std::map<int32_t, int32_t>& failed) const;

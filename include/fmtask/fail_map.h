@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <map>
 #include <set>
+#include <type_traits>
 
 #include "fmtask/result_codes.h"
 
@@ -48,20 +50,45 @@ void mergeFailMap(const TFailMap<Item>& source, TFailMap<Item>& target) {
     }
 }
 
-// The batch result: no entry FM_OK; a count other than the total FM_HOK; one code that code;
+// The batch result: no id filed FM_OK; a count other than the total FM_HOK; one code that code;
 // several codes FM_FAIL. Only equality with the total counts, so a map holding more ids than the
 // total is a partial success.
 template <class Item>
 void getBatchResult(const TFailMap<Item>& failMap, int32_t total, int32_t& result) {
-    if (failMap.empty()) {
+    // Codes left with an empty list hold no failure.
+    int32_t failed = 0;
+    int32_t codes = 0;
+    int32_t onlyCode = FM_OK;
+    for (const auto& entry : failMap) {
+        if (entry.second.empty()) continue;
+        failed += static_cast<int32_t>(entry.second.size());
+        ++codes;
+        onlyCode = entry.first;
+    }
+    if (failed == 0) {
         result = FM_OK;
-    } else if (getFailedCount(failMap) != total) {
+    } else if (failed != total) {
         result = FM_HOK;
-    } else if (failMap.size() == 1) {
-        result = failMap.begin()->first;
+    } else if (codes == 1) {
+        result = onlyCode;
     } else {
         result = FM_FAIL;
     }
+}
+
+// The count rule of the operations that report how many of the ids given they handled: every
+// given id handled FM_OK (so also no id at all), none FM_FAIL, otherwise FM_HOK. Each distinct id
+// counts once; a handled id that was not given does not count. `handled` and `given` are any
+// ranges of ids (lists, sets, vectors).
+template <class Handled, class Given>
+int32_t CountRuleResult(const Handled& handled, const Given& given) {
+    using Item = typename std::decay<decltype(*std::begin(given))>::type;
+    const std::set<Item> asked(std::begin(given), std::end(given));
+    std::set<Item> done;
+    for (const auto& id : handled)
+        if (asked.count(id)) done.insert(id);
+    if (done.size() == asked.size()) return FM_OK;
+    return done.empty() ? FM_FAIL : FM_HOK;
 }
 
 template <class Item>

@@ -81,7 +81,7 @@ void CurAlmMgr::deleteLink(const std::string& oid) {
 
 int32_t CurAlmMgr::getAlarmByLogId(const std::list<int32_t>& ids, AlmList& alarms, FailMap_t& failMap) {
     FailMap_t filed;
-    size_t fetched = 0;
+    std::list<int32_t> fetched;
     std::set<int32_t> seen;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
@@ -93,12 +93,11 @@ int32_t CurAlmMgr::getAlarmByLogId(const std::list<int32_t>& ids, AlmList& alarm
                 continue;
             }
             alarms.push_back(CopyOf(it->second));
-            ++fetched;
+            fetched.push_back(id);
         }
     }
     mergeFailMap(filed, failMap);
-    if (fetched == seen.size()) return FM_OK;
-    return fetched == 0 ? FM_FAIL : FM_HOK;
+    return CountRuleResult(fetched, ids);
 }
 
 int32_t CurAlmMgr::ackAlarmByLogId(int32_t userId, int32_t time, const std::list<int32_t>& ids,

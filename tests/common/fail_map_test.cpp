@@ -5,6 +5,7 @@
 #include <list>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Norvfm {
 namespace {
@@ -28,12 +29,37 @@ TEST(FailMapTest, BatchResultRule) {
         {"two codes, every item failed", {{FM_ALM_CLEARED, {1, 2}}, {FM_NO_MO_RIGHT, {3}}}, 3, FM_FAIL},
         {"two codes, some items failed", {{FM_ALM_CLEARED, {1}}, {FM_NO_MO_RIGHT, {3}}}, 3, FM_HOK},
         {"more ids than items", {{FM_ALM_CLEARED, {1, 1, 2}}}, 2, FM_HOK},
+        {"only an empty list", {{FM_ALM_CLEARED, {}}}, 3, FM_OK},
+        {"an empty list beside one code", {{FM_FAIL, {}}, {FM_ALM_CLEARED, {1, 2}}}, 2, FM_ALM_CLEARED},
     };
     for (const BatchCase& c : cases) {
         int32_t result = 0;
         getBatchResult(c.map, c.total, result);
         EXPECT_EQ(result, c.expected) << c.name;
     }
+}
+
+struct CountCase {
+    const char* name;
+    std::vector<int32_t> handled;
+    Ids given;
+    int32_t expected;
+};
+
+TEST(FailMapTest, CountRuleCountsDistinctGivenIds) {
+    const CountCase cases[] = {
+        {"nothing given", {}, {}, FM_OK},
+        {"all handled", {1, 2, 3}, {1, 2, 3}, FM_OK},
+        {"none handled", {}, {1, 2}, FM_FAIL},
+        {"some handled", {2}, {1, 2}, FM_HOK},
+        {"an id given twice, handled once", {5}, {5, 5}, FM_OK},
+        {"an id handled twice counts once", {1, 1}, {1, 2}, FM_HOK},
+        {"a handled id not given does not count", {9}, {1}, FM_FAIL},
+        {"the others handled beside one not given", {1, 9}, {1, 2}, FM_HOK},
+    };
+    for (const CountCase& c : cases) EXPECT_EQ(CountRuleResult(c.handled, c.given), c.expected) << c.name;
+    EXPECT_EQ(CountRuleResult(std::set<std::string>{"a"}, std::list<std::string>{"a", "b"}), FM_HOK)
+        << "any item type and range";
 }
 
 TEST(FailMapTest, AddFailedIdKeepsOrderAndDuplicates) {

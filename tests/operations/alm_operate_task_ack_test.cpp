@@ -91,12 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"AckAllFiled", false, {7, 8, 9}, {}, false, FM_FAIL},
         CountCase{"AckEarlierEntriesDoNotCount", false, {1, 2, 3}, {{FM_FAIL, {40, 41, 42}}}, false, FM_OK},
         CountCase{"AckEarlierEntriesAndOneNew", false, {1, 2, 9}, {{FM_FAIL, {40}}}, false, FM_HOK},
-        CountCase{"AckMoreFiledThanGivenIsAllFailed", false, {1, 8, 9}, {}, true, FM_FAIL},
+        CountCase{"AckIdsFiledTwiceCountOnce", false, {1, 8, 9}, {}, true, FM_HOK},
+        CountCase{"AckEveryIdFiledTwiceIsAllFailed", false, {8, 9}, {}, true, FM_FAIL},
+        CountCase{"AckSameIdTwiceHandled", false, {1, 1}, {}, false, FM_OK},
+        CountCase{"AckEarlierEntryFiledAgain", false, {1, 9}, {{FM_REC_NOT_FOUND, {9}}}, false, FM_HOK},
         CountCase{"AckSameIdTwiceUnknown", false, {9, 9}, {}, false, FM_FAIL},
         CountCase{"UnackAllHandled", true, {1, 2}, {}, false, FM_OK},
         CountCase{"UnackOneOfThreeFiled", true, {1, 2, 9}, {}, false, FM_HOK},
         CountCase{"UnackAllFiled", true, {8, 9}, {}, false, FM_FAIL},
-        CountCase{"UnackMoreFiledThanGivenIsAllFailed", true, {1, 8, 9}, {}, true, FM_FAIL}),
+        CountCase{"UnackIdsFiledTwiceCountOnce", true, {1, 8, 9}, {}, true, FM_HOK},
+        CountCase{"UnackSameIdTwiceOneUnknown", true, {9, 9, 1}, {}, false, FM_HOK}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AckTest, TimeZeroIsNowAndUnackIsAlwaysNow) {
@@ -329,6 +333,54 @@ TEST_F(AckTest, AStoreExceptionIsCaughtAndAudited) {
     const std::vector<AuditRecord> audits = Audits();
     ASSERT_EQ(audits.size(), 1u);
     EXPECT_EQ(audits[0].result, FM_EXCEPTION);
+}
+
+// A store that throws fails every id of the audited forms under FM_EXCEPTION, never a success.
+struct StoreDownCase {
+    const char* name;
+    int (*call)(const CAlmOperateTask&, const ClientOPInfo_t&, const std::list<int32_t>&, FailMap_t&);
+    const char* key;
+};
+
+TEST_F(AckTest, AStoreExceptionFailsEveryIdOfTheAuditedForms) {
+    const StoreDownCase cases[] = {
+        {"ackAlarmLogWithRightCheck",
+         [](const CAlmOperateTask& t, const ClientOPInfo_t& c, const std::list<int32_t>& ids, FailMap_t& m) {
+             return t.ackAlarmLogWithRightCheck(c, ids, m);
+         },
+         kConfirmKey},
+        {"unAckAlarmLogWithRightCheck",
+         [](const CAlmOperateTask& t, const ClientOPInfo_t& c, const std::list<int32_t>& ids, FailMap_t& m) {
+             return t.unAckAlarmLogWithRightCheck(c, ids, m);
+         },
+         kUnconfirmKey},
+        {"confirmAlarmLog",
+         [](const CAlmOperateTask& t, const ClientOPInfo_t& c, const std::list<int32_t>& ids, FailMap_t& m) {
+             return t.confirmAlarmLog(c, ids, m, true);
+         },
+         kConfirmKey},
+        {"unconfirmAlarmLog",
+         [](const CAlmOperateTask& t, const ClientOPInfo_t& c, const std::list<int32_t>& ids, FailMap_t& m) {
+             return t.unconfirmAlarmLog(c, ids, m, false);
+         },
+         kUnconfirmKey},
+    };
+    CurAlmMgr::Install(std::make_unique<ThrowingStore>());
+    const ClientOPInfo_t client = MakeClient("alice");
+    for (const StoreDownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Audits().size();
+        FailMap_t failMap;
+        const int result = c.call(Task(), client, {1, 2, 3, 2}, failMap);
+        EXPECT_EQ(result, FM_EXCEPTION);
+        EXPECT_EQ(failMap, (FailMap_t{{FM_EXCEPTION, {1, 2, 3}}})) << "each distinct id once";
+        const std::vector<AuditRecord> audits = Audits();
+        ASSERT_EQ(audits.size(), before + 1);
+        EXPECT_EQ(audits.back().key, c.key);
+        EXPECT_EQ(audits.back().itemCount, 4u);
+        EXPECT_EQ(audits.back().failedCount, 3u);
+        EXPECT_EQ(audits.back().result, FM_EXCEPTION);
+    }
 }
 
 TEST_F(AckTest, AnExceptionOfTheRightCheckIsCaught) {

@@ -215,6 +215,82 @@ TEST_F(ClearTest, AMissingPlatformPluginEndsTheWalk) {
     EXPECT_TRUE(Traced(5, "CAlmOperateTask::clearAlarmLog, no platform plugin"));
 }
 
+TEST_F(ClearTest, AThrowingDeviceLosesNoClearOfTheOtherNes) {
+    // The first NE's device clears; the second's throws; the third's clears.
+    EAMUtil2DB::instance()->SetZone("1003", "zone-3");
+    AddAlarm(1, "1001");
+    AddAlarm(2, "1002");
+    AddAlarm(3, "1003");
+    AddAlarm(4, "1002");
+    Plugin(PM_DEV_PLUGIN).Script("1002", DevReply::Throws());
+    FailMap_t failMap;
+    EXPECT_EQ(Task().clearAlarmLog(m_client, {1, 2, 3, 4}, failMap, 0, 0), FM_HOK);
+    EXPECT_EQ(failMap, (FailMap_t{{FM_EXCEPTION, {2, 4}}}));
+    EXPECT_EQ(ClearedIds(), (std::vector<int32_t>{1, 3}))
+        << "what the devices cleared is cleared in the store";
+    EXPECT_EQ(Plugins().BusyCount(), 0);
+    EXPECT_EQ(PluginTrail(), (std::vector<std::string>{"pm clear 1001", "pm idle", "pm clear 1002", "pm idle",
+                                                       "pm clear 1003", "pm idle"}));
+}
+
+// Stores that hand back empty handles beside real ones.
+class EmptyHandleStore : public CurAlmMgr {
+  public:
+    int32_t getAlarmByLogId(const std::list<int32_t>& ids, AlmList& alarms, FailMap_t& failMap) override {
+        alarms.push_back(AlmPtr());
+        const int32_t result = CurAlmMgr::getAlarmByLogId(ids, alarms, failMap);
+        alarms.push_back(AlmPtr());
+        return result;
+    }
+    int32_t clearAlarmByLogId(int32_t userId, int32_t time, const std::list<int32_t>& logIds,
+                              AlarmFilter& filter, AlmList& cleared, FailMap_t& failMap, long flag) override {
+        cleared.push_back(AlmPtr());
+        return CurAlmMgr::clearAlarmByLogId(userId, time, logIds, filter, cleared, failMap, flag);
+    }
+};
+
+TEST_F(ClearTest, EmptyHandlesFromTheStoreAreSkipped) {
+    CurAlmMgr::Install(std::make_unique<EmptyHandleStore>());
+    AddAlarm(1, "1001");
+    AddAlarm(2, "1002");
+    for (int mode : {0, 11}) {
+        SCOPED_TRACE(mode);
+        Store().FindAlarm(1)->cleared = 0;
+        Store().FindAlarm(2)->cleared = 0;
+        FailMap_t failMap;
+        EXPECT_EQ(Task().clearAlarmLog(m_client, {1, 2}, failMap, mode, 0), FM_OK);
+        EXPECT_TRUE(failMap.empty());
+        EXPECT_EQ(ClearedIds(), (std::vector<int32_t>{1, 2}));
+        EXPECT_TRUE(Traced(4, "CAlmOperateTask::clearAlarmLog, skipped an empty alarm handle"));
+        IdMap notFound;
+        IdMap failed;
+        Store().FindAlarm(1)->cleared = 0;
+        EXPECT_EQ(Task().clearAlarmLog(-2, IdMap{{1, 10}}, "", 0, 0, notFound, failed), FM_OK);
+        EXPECT_TRUE(Traced(4, "the store returned an empty alarm handle"));
+    }
+    std::list<int32_t> logIds;
+    FailMap_t failMap;
+    Task().clearDevAlarm(ITOpInfo(), AlmList{AlmPtr(), Record(1, "1001")}, logIds, failMap);
+    EXPECT_EQ(logIds, std::list<int32_t>{1});
+    EXPECT_TRUE(Traced(4, "CAlmOperateTask::ClassifyAlarm, skipped an empty alarm handle"));
+}
+
+TEST_F(ClearTest, AnIdGivenTwiceCountsOnce) {
+    AddAlarm(1);
+    AddAlarm(2);
+    for (int mode : {0, 11}) {
+        SCOPED_TRACE(mode);
+        Store().FindAlarm(1)->cleared = 0;
+        Store().FindAlarm(2)->cleared = 0;
+        FailMap_t failMap;
+        EXPECT_EQ(Task().clearAlarmLog(m_client, {1, 2, 1}, failMap, mode, 0), FM_OK);
+        EXPECT_TRUE(failMap.empty());
+        Store().FindAlarm(1)->cleared = 0;
+        EXPECT_EQ(Task().clearAlarmLog(m_client, {1, 9, 1}, failMap, mode, 0), FM_HOK);
+        EXPECT_EQ(failMap, (FailMap_t{{FM_REC_NOT_FOUND, {9}}}));
+    }
+}
+
 TEST_F(ClearTest, TheStopFlagBeforeAnAlarmClearsNothing) {
     // Stopping is seen before the first alarm, or only before the second.
     struct StopsAfter : CFMServiceFlag {
@@ -379,16 +455,21 @@ TEST_F(ClearTest, ExceptionsNeverLeaveTheClears) {
     IdMap failed;
     EXPECT_EQ(Task().clearAlarmLog(-2, IdMap{{1, 1}}, "", 0, 0, notFound, failed), FM_EXCEPTION);
     EXPECT_EQ(TraceCount(5, "CAlmOperateTask::clearAlarmLog, throw some exception!"), 2u);
-    // A device plug-in that throws is set idle and the exception stops at the operation.
+    // A device plug-in that throws is set idle and its NE's alarms are filed under FM_EXCEPTION.
     CurAlmMgr::Install(std::make_unique<CurAlmMgr>());
     AddAlarm(2);
     Plugin(PM_DEV_PLUGIN).ScriptAll(DevReply::Throws());
-    EXPECT_EQ(Task().clearAlarmLog(m_client, {2}, failMap, 0, 0), FM_EXCEPTION);
+    failMap.clear();
+    EXPECT_EQ(Task().clearAlarmLog(m_client, {2}, failMap, 0, 0), FM_FAIL);
+    EXPECT_EQ(failMap, (FailMap_t{{FM_EXCEPTION, {2}}}));
     EXPECT_EQ(Plugins().BusyCount(), 0);
     EXPECT_FALSE(Cleared(2));
     std::list<int32_t> logIds;
+    failMap.clear();
     Task().clearDevAlarm(ITOpInfo(), AlmList{Record(2, "1001")}, logIds, failMap);
-    EXPECT_TRUE(Traced(5, "CAlmOperateTask::clearDevAlarm, throw some exception!"));
+    EXPECT_TRUE(logIds.empty());
+    EXPECT_EQ(failMap, (FailMap_t{{FM_EXCEPTION, {2}}}));
+    EXPECT_TRUE(Traced(5, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=1001, throw some exception!"));
 }
 
 }  // namespace

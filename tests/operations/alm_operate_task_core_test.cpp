@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -92,7 +93,7 @@ TEST_P(UpdateIdMapTest, ChangesTheTableReloadsAndAnnounces) {
     const char* table = "tbl_id_map_specialAlarmStatus";
     Norvfmdb::CFMIdMapTables::instance()->addRows(table, {{1, "masked"}});
     struct FailingReload : FmIDMapMgr {
-        int32_t updateIdMapMem(const std::string&) override { return FM_FAIL; }
+        int32_t updateIdMapMem(const std::string&) override { return FM_DB_CONNECT_FAIL; }
     };
     if (c.failReload) FmIDMapMgr::Install(std::make_unique<FailingReload>());
 
@@ -168,12 +169,37 @@ INSTANTIATE_TEST_SUITE_P(
                                 0,
                                 2,
                                 true,
-                                FM_FAIL,
+                                FM_DB_CONNECT_FAIL,
                                 {kUpdate},
                                 false,
-                                "CAlmOperateTask::updateIdMap, updateIdMapMem ret = 33002",
+                                "CAlmOperateTask::updateIdMap, updateIdMapMem ret = 33038",
                                 5}),
     [](const ::testing::TestParamInfo<IdMapCase>& info) { return std::string(info.param.name); });
+
+// The table and the map in memory hold the change: a lost announcement does not make it a failure.
+TEST_F(OperateTaskCoreTest, UpdateIdMapWhoseEventFailsReportsTheChangeItMade) {
+    struct Case {
+        const char* name;
+        bool throws;
+    };
+    struct FailingSender : CCommonEventSender {
+        explicit FailingSender(bool throws) : m_throws(throws) {}
+        int32_t sendEMEvent(Norvem::EventBase&, const std::string&) override {
+            if (m_throws) throw std::runtime_error("event service gone");
+            return FM_FAIL;
+        }
+        bool m_throws;
+    };
+    for (const Case& c : {Case{"refused", false}, Case{"threw", true}}) {
+        TraceClient::ClearSink();
+        CCommonEventSender::Install(std::make_unique<FailingSender>(c.throws));
+        EXPECT_EQ(Task().updateIdMap(0, 0, {{8, "shown"}}), FM_OK) << c.name;
+        EXPECT_EQ(FmIDMapMgr::Instance()->IdMap("specialAlarmStatus").count(8), 1u) << c.name;
+        EXPECT_TRUE(Traced(4, "CAlmOperateTask::updateIdMap, the id map changed but its event failed"))
+            << c.name;
+        Norvfmdb::CFMIdMapTables::instance()->deleteRows("tbl_id_map_specialAlarmStatus", {{8, "shown"}});
+    }
+}
 
 TEST_F(OperateTaskCoreTest, UpdateIdMapAddsNewRows) {
     EXPECT_EQ(Task().updateIdMap(0, 0, {{7, "shown"}}), FM_OK);
