@@ -39,6 +39,19 @@ constexpr uint32_t kDeletionsPerPass = 200;
 constexpr int kPauseSteps = 3;
 constexpr uint32_t kPauseStepMs = 1000;
 const char* const kCreatedMoClass = "AddNE";
+
+// Runs one removal step of an MO. A step that throws is traced with its name and the next step
+// runs all the same: one failing manager must not keep the MO in the others. False when it threw.
+template <class Step>
+bool RemovalStep(const char* operation, const char* step, Step work) {
+    try {
+        work();
+        return true;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "%s, step %s, throw some exception!", operation, step);
+        return false;
+    }
+}
 }  // namespace
 
 int CMODeleteProcess::ProcessTask() {
@@ -126,52 +139,63 @@ int32_t CMODeleteProcess::deleteNe(const std::string& oid) const {
         }
         FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::delNE, input oid: %s", oid.c_str());
 
-        bool found = false;
-        CurAlmMgr::instance("tbl_cur_alm")->delNEAlarms(oid, found);
-        if (!found) {
-            CDeletedMoBufferMgr* buffer = CDeletedMoBufferMgr::Instance();
-            if (buffer) buffer->ModifyEmptyDelCount(oid);
-        }
-
-        std::set<int32_t> deletedIds;
+        // Every step runs whatever the ones before it did; the result says whether one threw.
+        const char* const op = "CMODeleteProcess::deleteNe";
+        bool whole = true;
+        whole &= RemovalStep(op, "current alarms", [&] {
+            bool found = false;
+            CurAlmMgr::instance("tbl_cur_alm")->delNEAlarms(oid, found);
+            if (!found) {
+                CDeletedMoBufferMgr* buffer = CDeletedMoBufferMgr::Instance();
+                if (buffer) buffer->ModifyEmptyDelCount(oid);
+            }
+        });
         if (bDeleteAlarmLog) {
-            CAlarmLogMgr::instance()->MODel(oid, deletedIds);
-            FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::deleteNe: %d alarms deleted from log.",
-                    static_cast<int>(deletedIds.size()));
+            whole &= RemovalStep(op, "alarm log", [&] {
+                std::set<int32_t> deletedIds;
+                CAlarmLogMgr::instance()->MODel(oid, deletedIds);
+                FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::deleteNe: %d alarms deleted from log.",
+                        static_cast<int>(deletedIds.size()));
+            });
         }
         if (bDeleteEventLog) {
-            deletedIds.clear();
-            CEventLogMgr::instance()->MODel(oid, deletedIds);
-            FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::deleteNe: %d events deleted from log.",
-                    static_cast<int>(deletedIds.size()));
+            whole &= RemovalStep(op, "event log", [&] {
+                std::set<int32_t> deletedIds;
+                CEventLogMgr::instance()->MODel(oid, deletedIds);
+                FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::deleteNe: %d events deleted from log.",
+                        static_cast<int>(deletedIds.size()));
+            });
         }
 
+        // The shield and the filters share the two out-values; nothing reads them.
         int first = 0;
         int second = 0;
-        QVFMAlarmShieldManager::instance()->delMO(oid, first, second);
-        CNBAlmFilterMgr::instance()->delMO(oid, first, second);
-
-        CAlarmRedefineMgr::instance()->delMO(oid);
-        CNEAutoSynAttrMgr::instance()->delMO(oid);
-        CRecStringMap::Instance()->deleteNEMO(oid);
-        QVFMAutoAckAlarm::instance()->delMO(oid);
-        CPostExeRuleMgr::instance()->delMO(oid);
-
-        CCorrelateTask* correlate = CCorrelateTask::Instance();
-        if (correlate) correlate->delMo(oid);
-
-        std::string neFdn;
-        ProductCustomizeModuleManager::instance()->oid2Fdn(oid, neFdn);
-        CNEType::Instance()->delMO(neFdn);
-
-        std::set<int32_t> fdnIds;
-        CFdnManager::instance()->GetIntFdnListLikeFdn(oid, fdnIds);
-        {
+        whole &= RemovalStep(op, "alarm shield",
+                             [&] { QVFMAlarmShieldManager::instance()->delMO(oid, first, second); });
+        whole &= RemovalStep(op, "northbound filters",
+                             [&] { CNBAlmFilterMgr::instance()->delMO(oid, first, second); });
+        whole &= RemovalStep(op, "level redefinition", [&] { CAlarmRedefineMgr::instance()->delMO(oid); });
+        whole &= RemovalStep(op, "auto-synchronisation", [&] { CNEAutoSynAttrMgr::instance()->delMO(oid); });
+        whole &= RemovalStep(op, "cached names", [&] { CRecStringMap::Instance()->deleteNEMO(oid); });
+        whole &= RemovalStep(op, "auto-acknowledge", [&] { QVFMAutoAckAlarm::instance()->delMO(oid); });
+        whole &= RemovalStep(op, "post-execution", [&] { CPostExeRuleMgr::instance()->delMO(oid); });
+        whole &= RemovalStep(op, "correlation rules", [&] {
+            CCorrelateTask* correlate = CCorrelateTask::Instance();
+            if (correlate) correlate->delMo(oid);
+        });
+        whole &= RemovalStep(op, "NE type", [&] {
+            std::string neFdn;
+            ProductCustomizeModuleManager::instance()->oid2Fdn(oid, neFdn);
+            CNEType::Instance()->delMO(neFdn);
+        });
+        whole &= RemovalStep(op, "object groups", [&] {
+            std::set<int32_t> fdnIds;
+            CFdnManager::instance()->GetIntFdnListLikeFdn(oid, fdnIds);
             // The object-group operations take the same lock.
             CFMMutexGuard lock("CObjGroupConfigMgr");
             CObjGroupConfigMgr::instance()->delMO(fdnIds);
-        }
-        return FM_OK;
+        });
+        return whole ? FM_OK : FM_FAIL;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CMODeleteProcess::deleteNe, throw some exception!");
         return FM_FAIL;
@@ -181,9 +205,11 @@ int32_t CMODeleteProcess::deleteNe(const std::string& oid) const {
 int32_t CMODeleteProcess::delLink(const std::string& oid) const {
     FuncTraceWrapper scope("CMODeleteProcess::delLink");
     FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::delLink, input oid: %s", oid.c_str());
-    CurAlmMgr::instance("tbl_cur_alm")->deleteLink(oid);
-    CRecStringMap::Instance()->deleteLinkMO(oid);
-    return FM_OK;
+    const char* const op = "CMODeleteProcess::delLink";
+    bool whole =
+        RemovalStep(op, "current alarms", [&] { CurAlmMgr::instance("tbl_cur_alm")->deleteLink(oid); });
+    whole &= RemovalStep(op, "cached names", [&] { CRecStringMap::Instance()->deleteLinkMO(oid); });
+    return whole ? FM_OK : FM_FAIL;
 }
 
 int32_t CMODeleteProcess::delOtherMO(const std::string& oid) const {
@@ -195,10 +221,12 @@ int32_t CMODeleteProcess::delOtherMO(const std::string& oid) const {
 
 int32_t CMODeleteProcess::delLinkByLog(const std::set<std::string>& links) const {
     FuncTraceWrapper scope("CMODeleteProcess::delLinkByLog");
-    // Link rows go from both logs whatever the NE-deletion policy says.
-    CAlarmLogMgr::instance()->deleteLink(links);
-    CEventLogMgr::instance()->deleteLink(links);
-    return FM_OK;
+    // Link rows go from both logs whatever the NE-deletion policy says, and from one log when the
+    // other fails.
+    const char* const op = "CMODeleteProcess::delLinkByLog";
+    bool whole = RemovalStep(op, "alarm log", [&] { CAlarmLogMgr::instance()->deleteLink(links); });
+    whole &= RemovalStep(op, "event log", [&] { CEventLogMgr::instance()->deleteLink(links); });
+    return whole ? FM_OK : FM_FAIL;
 }
 
 }  // namespace Norvfm

@@ -93,8 +93,9 @@ class FMTASK_API CMODeleteProcess : public CThreadTask {
 
     // Removes what belongs to the MO by its kind; links are collected in the pass's link set.
     int32_t DeleteMO(const MODelInfo_t& info, std::set<std::string>& links) const;
-    // Removes an NE's alarms, log rows (as the policy says) and rule data. FM_FAIL for an empty
-    // oid, otherwise FM_OK.
+    // Removes an NE's alarms, log rows (as the policy says) and rule data, each step whatever the
+    // others did (a step that throws is traced and skipped). FM_FAIL for an empty oid or when a
+    // step threw, otherwise FM_OK.
     int32_t deleteNe(const std::string& oid) const;
 
     static std::atomic<CMODeleteProcess*> _instance;

@@ -5,13 +5,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "fm_business/alarm_redefine_mgr.h"
+#include "fm_business/alarm_shield_manager.h"
 #include "fm_business/obj_group_config_mgr.h"
 #include "fm_common/fdn_manager.h"
 #include "fm_common/mutex_guard.h"
+#include "fm_common/ne_type.h"
+#include "fm_common/rec_string_map.h"
 #include "fm_message/message_send_tool.h"
 #include "fm_moresource/irp_pluginplat.h"
 #include "fm_persistence/alarm_log_mgr.h"
@@ -239,7 +244,10 @@ TEST_F(MoDeleteThreadTest, FailuresOfARecordDoNotStopThePass) {
         process->AddMODelEvent(info);
     }
     EXPECT_EQ(RunPass(process), 0);
-    EXPECT_EQ(TraceCount(TRACE_ERROR, "CMODeleteProcess::deleteNe, throw some exception!"), 2u);
+    EXPECT_TRUE(
+        Traced(TRACE_ERROR, "CMODeleteProcess::deleteNe, step current alarms, throw some exception!"));
+    EXPECT_EQ(
+        TraceCount(TRACE_ERROR, "CMODeleteProcess::deleteNe, step object groups, throw some exception!"), 2u);
     EXPECT_TRUE(Traced(TRACE_ERROR, "DeleteMO failed, oid:1001, return value:33002"));
     EXPECT_TRUE(Traced(TRACE_ERROR, "DeleteMO failed, oid:1002, return value:33002"));
     EXPECT_TRUE(groupMgr.held);
@@ -255,6 +263,121 @@ TEST_F(MoDeleteThreadTest, FailuresOfARecordDoNotStopThePass) {
               (Calls_t{"CRNRuleSetMgr::delMO 1001", "CRNRuleSetMgr::delMO 1002", "CRNRuleSetMgr::delMO 501",
                        "CRNRuleSetMgr::delMO 7002"}));
     EXPECT_EQ(Os().PauseCount(), 3u);
+}
+
+// One removal step that throws for every MO; the others still run.
+struct StepFault {
+    const char* step;         // as the trace names it
+    const char* skippedCall;  // the journal line the throwing double does not write
+    void (*install)();
+};
+
+template <class Service, class Double>
+void InstallDouble() {
+    Service::Install(std::make_unique<Double>());
+}
+
+struct ThrowingCurAlmStep : CurAlmMgr {
+    void delNEAlarms(const std::string&, bool&) override { throw std::runtime_error("store down"); }
+    void deleteLink(const std::string&) override { throw std::runtime_error("store down"); }
+};
+struct ThrowingAlarmLogStep : CAlarmLogMgr {
+    void MODel(const std::string&, std::set<int32_t>&) override { throw std::runtime_error("log down"); }
+    void deleteLink(const std::set<std::string>&) override { throw std::runtime_error("log down"); }
+};
+struct ThrowingShieldStep : QVFMAlarmShieldManager {
+    void delMO(const std::string&, int&, int&) override { throw std::runtime_error("shield down"); }
+};
+struct ThrowingRedefineStep : CAlarmRedefineMgr {
+    void delMO(const std::string&) override { throw std::runtime_error("rules down"); }
+};
+struct ThrowingNamesStep : CRecStringMap {
+    void deleteNEMO(const std::string&) override { throw std::runtime_error("cache down"); }
+    void deleteLinkMO(const std::string&) override { throw std::runtime_error("cache down"); }
+};
+struct ThrowingNeTypeStep : CNEType {
+    void delMO(const std::string&) override { throw std::runtime_error("types down"); }
+};
+
+// Back to the default stand-ins of the services above.
+void ResetStepServices() {
+    CurAlmMgr::Install(nullptr);
+    CAlarmLogMgr::Install(nullptr);
+    QVFMAlarmShieldManager::Install(nullptr);
+    CAlarmRedefineMgr::Install(nullptr);
+    CRecStringMap::Install(nullptr);
+    CNEType::Install(nullptr);
+}
+
+TEST_F(MoDeleteThreadTest, AThrowingStepSkipsNoOtherRemovalOfTheNe) {
+    const StepFault faults[] = {
+        {"current alarms", "CurAlmMgr::delNEAlarms 1001", &InstallDouble<CurAlmMgr, ThrowingCurAlmStep>},
+        {"alarm shield", "QVFMAlarmShieldManager::delMO 1001",
+         &InstallDouble<QVFMAlarmShieldManager, ThrowingShieldStep>},
+        {"level redefinition", "CAlarmRedefineMgr::delMO 1001",
+         &InstallDouble<CAlarmRedefineMgr, ThrowingRedefineStep>},
+        {"cached names", "CRecStringMap::deleteNEMO 1001", &InstallDouble<CRecStringMap, ThrowingNamesStep>},
+        {"NE type", "CNEType::delMO NE=1", &InstallDouble<CNEType, ThrowingNeTypeStep>},
+    };
+    for (const StepFault& f : faults) {
+        SCOPED_TRACE(f.step);
+        f.install();
+        ClearJournal();
+        CMODeleteProcess* process = Threadless();
+        MODelInfo_t info = Deletion("1001", "NE");
+        process->AddMODelEvent(info);
+        RunPass(process);
+        Calls_t expected = NeRemoval(false, false);  // the threadless task keeps the logs
+        expected.erase(std::find(expected.begin(), expected.end(), f.skippedCall));
+        const Calls_t calls = Calls();
+        EXPECT_TRUE(std::search(calls.begin(), calls.end(), expected.begin(), expected.end()) != calls.end())
+            << "every other step, the message and the rule sets";
+        EXPECT_TRUE(Traced(TRACE_ERROR, std::string("CMODeleteProcess::deleteNe, step ") + f.step +
+                                            ", throw some exception!"));
+        EXPECT_TRUE(Traced(TRACE_ERROR, "DeleteMO failed, oid:1001, return value:33002"));
+        CMODeleteProcess::destroy();
+        ResetStepServices();
+        TraceClient::ClearSink();
+    }
+}
+
+TEST_F(MoDeleteThreadTest, AThrowingLinkStepKeepsTheLinksLogRowsAndMessage) {
+    const StepFault faults[] = {
+        {"current alarms", "CurAlmMgr::deleteLink 501", &InstallDouble<CurAlmMgr, ThrowingCurAlmStep>},
+        {"cached names", "CRecStringMap::deleteLinkMO 501", &InstallDouble<CRecStringMap, ThrowingNamesStep>},
+    };
+    for (const StepFault& f : faults) {
+        SCOPED_TRACE(f.step);
+        f.install();
+        ClearJournal();
+        CMODeleteProcess* process = Threadless();
+        MODelInfo_t info = Deletion("501", "Link");
+        process->AddMODelEvent(info);
+        RunPass(process);
+        Calls_t expected{"CurAlmMgr::deleteLink 501",
+                         "CRecStringMap::deleteLinkMO 501",
+                         "CFMMessageSendTool::sendDelMOMessage 501",
+                         "CRNRuleSetMgr::delMO 501",
+                         "CAlarmLogMgr::deleteLink 501",
+                         "CEventLogMgr::deleteLink 501"};
+        expected.erase(std::find(expected.begin(), expected.end(), f.skippedCall));
+        const Calls_t calls = Calls();
+        EXPECT_TRUE(std::search(calls.begin(), calls.end(), expected.begin(), expected.end()) != calls.end());
+        EXPECT_TRUE(Traced(TRACE_ERROR, std::string("CMODeleteProcess::delLink, step ") + f.step +
+                                            ", throw some exception!"));
+        CMODeleteProcess::destroy();
+        ResetStepServices();
+        TraceClient::ClearSink();
+    }
+    // A log that fails leaves the other log's link rows to go.
+    CAlarmLogMgr::Install(std::make_unique<ThrowingAlarmLogStep>());
+    ClearJournal();
+    CMODeleteProcess* process = Threadless();
+    MODelInfo_t info = Deletion("501", "Link");
+    process->AddMODelEvent(info);
+    RunPass(process);
+    EXPECT_EQ(CallsOf("CEventLogMgr::deleteLink"), Calls_t{"CEventLogMgr::deleteLink 501"});
+    EXPECT_TRUE(Traced(TRACE_ERROR, "CMODeleteProcess::delLinkByLog, step alarm log, throw some exception!"));
 }
 
 TEST_F(MoDeleteThreadTest, WithoutIrpObjectEveryRecordFails) {
