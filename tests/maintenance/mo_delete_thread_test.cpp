@@ -309,6 +309,27 @@ void ResetStepServices() {
     CNEType::Install(nullptr);
 }
 
+// One pass over the deletion with the fault installed: every call of `removal` but the skipped
+// one is made in order, and the step's trace names it.
+void CheckStepFault(const StepFault& f, const std::string& operation, MODelInfo_t info, Calls_t removal) {
+    f.install();
+    host::CallJournal::Install(nullptr);
+    TraceClient::ClearSink();
+    CCentralCfg::instance()->SetDelNePolicy(true, true, FM_DB_CONNECT_FAIL);  // threadless
+    CMODeleteProcess* process = CMODeleteProcess::instance();
+    process->AddMODelEvent(info);
+    process->WakeUpThread();
+    process->ProcessTask();
+    removal.erase(std::find(removal.begin(), removal.end(), f.skippedCall));
+    const Calls_t calls = host::CallJournal::instance()->Calls();
+    EXPECT_TRUE(std::search(calls.begin(), calls.end(), removal.begin(), removal.end()) != calls.end())
+        << "every other step, the message and the rule sets";
+    EXPECT_TRUE(
+        TraceClient::Contains(TRACE_ERROR, operation + ", step " + f.step + ", throw some exception!"));
+    CMODeleteProcess::destroy();
+    ResetStepServices();
+}
+
 TEST_F(MoDeleteThreadTest, AThrowingStepSkipsNoOtherRemovalOfTheNe) {
     const StepFault faults[] = {
         {"current alarms", "CurAlmMgr::delNEAlarms 1001", &InstallDouble<CurAlmMgr, ThrowingCurAlmStep>},
@@ -321,23 +342,9 @@ TEST_F(MoDeleteThreadTest, AThrowingStepSkipsNoOtherRemovalOfTheNe) {
     };
     for (const StepFault& f : faults) {
         SCOPED_TRACE(f.step);
-        f.install();
-        ClearJournal();
-        CMODeleteProcess* process = Threadless();
-        MODelInfo_t info = Deletion("1001", "NE");
-        process->AddMODelEvent(info);
-        RunPass(process);
-        Calls_t expected = NeRemoval(false, false);  // the threadless task keeps the logs
-        expected.erase(std::find(expected.begin(), expected.end(), f.skippedCall));
-        const Calls_t calls = Calls();
-        EXPECT_TRUE(std::search(calls.begin(), calls.end(), expected.begin(), expected.end()) != calls.end())
-            << "every other step, the message and the rule sets";
-        EXPECT_TRUE(Traced(TRACE_ERROR, std::string("CMODeleteProcess::deleteNe, step ") + f.step +
-                                            ", throw some exception!"));
+        // The threadless task keeps the logs.
+        CheckStepFault(f, "CMODeleteProcess::deleteNe", Deletion("1001", "NE"), NeRemoval(false, false));
         EXPECT_TRUE(Traced(TRACE_ERROR, "DeleteMO failed, oid:1001, return value:33002"));
-        CMODeleteProcess::destroy();
-        ResetStepServices();
-        TraceClient::ClearSink();
     }
 }
 
@@ -348,26 +355,10 @@ TEST_F(MoDeleteThreadTest, AThrowingLinkStepKeepsTheLinksLogRowsAndMessage) {
     };
     for (const StepFault& f : faults) {
         SCOPED_TRACE(f.step);
-        f.install();
-        ClearJournal();
-        CMODeleteProcess* process = Threadless();
-        MODelInfo_t info = Deletion("501", "Link");
-        process->AddMODelEvent(info);
-        RunPass(process);
-        Calls_t expected{"CurAlmMgr::deleteLink 501",
-                         "CRecStringMap::deleteLinkMO 501",
-                         "CFMMessageSendTool::sendDelMOMessage 501",
-                         "CRNRuleSetMgr::delMO 501",
-                         "CAlarmLogMgr::deleteLink 501",
-                         "CEventLogMgr::deleteLink 501"};
-        expected.erase(std::find(expected.begin(), expected.end(), f.skippedCall));
-        const Calls_t calls = Calls();
-        EXPECT_TRUE(std::search(calls.begin(), calls.end(), expected.begin(), expected.end()) != calls.end());
-        EXPECT_TRUE(Traced(TRACE_ERROR, std::string("CMODeleteProcess::delLink, step ") + f.step +
-                                            ", throw some exception!"));
-        CMODeleteProcess::destroy();
-        ResetStepServices();
-        TraceClient::ClearSink();
+        CheckStepFault(f, "CMODeleteProcess::delLink", Deletion("501", "Link"),
+                       {"CurAlmMgr::deleteLink 501", "CRecStringMap::deleteLinkMO 501",
+                        "CFMMessageSendTool::sendDelMOMessage 501", "CRNRuleSetMgr::delMO 501",
+                        "CAlarmLogMgr::deleteLink 501", "CEventLogMgr::deleteLink 501"});
     }
     // A log that fails leaves the other log's link rows to go.
     CAlarmLogMgr::Install(std::make_unique<ThrowingAlarmLogStep>());
