@@ -2,27 +2,45 @@
 // task's own thread takes them in its pass and blocks while there are none, and the task's
 // WakeUpThread releases it with SetExit. Every operation holds m_mutex for its whole run (a wait
 // releases it while waiting) and calls nothing outside the queue while holding it, except that the
-// destructor takes the buffer's name out of the host's task-buffer registry.
+// destructor takes the buffer's name out of the host's task-buffer registry. An index beside the
+// list keeps the test for an equal entry independent of the queue's length.
 #pragma once
 
 #include <ace/Condition_Thread_Mutex.h>
 #include <ace/Guard_T.h>
 #include <ace/Thread_Mutex.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <list>
 #include <string>
+#include <unordered_map>
 
 #include "fm_common/task_buf_mgr.h"
 #include "fm_common/task_buffer_base.h"
+#include "fm_message/mo_del_info.h"
 #include "fmtask/result_codes.h"
 
 namespace Norvfm {
 
 // Maximum of GetMsgs that takes every queued entry.
 constexpr uint32_t TASK_BUFF_GET_ALL = 0xFFFFFFFFu;
+
+// The part of an entry that equal entries always share. The queue indexes its entries by it, so
+// PutMsgUnique and WaitAndFind compare only the entries of the same key with operator==. An entry
+// type whose equality looks at less than the whole entry names a smaller key.
+template <class T>
+struct TaskBuffKey {
+    using type = T;
+    static const T& Of(const T& entry) { return entry; }
+};
+
+// MO deletions of one MO and class count as one: equal deletions have the same oid.
+template <>
+struct TaskBuffKey<MODelInfo_t> {
+    using type = std::string;
+    static const std::string& Of(const MODelInfo_t& entry) { return entry.oid; }
+};
 
 template <class T>
 class CTaskBuff_T : public QVFMTaskBufferBase {
@@ -47,7 +65,7 @@ class CTaskBuff_T : public QVFMTaskBufferBase {
 
     int32_t PutMsg(const T& entry) {
         ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
-        m_list.push_back(entry);
+        append(entry);
         m_condition.signal();
         return FM_OK;
     }
@@ -55,7 +73,7 @@ class CTaskBuff_T : public QVFMTaskBufferBase {
     // Appends the entry unless an equal one is queued; wakes the consumer either way.
     int32_t PutMsgUnique(const T& entry) {
         ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
-        if (std::find(m_list.begin(), m_list.end(), entry) == m_list.end()) m_list.push_back(entry);
+        if (!queued(entry)) append(entry);
         m_condition.signal();
         return FM_OK;
     }
@@ -70,10 +88,12 @@ class CTaskBuff_T : public QVFMTaskBufferBase {
             m_condition.wait();
         }
         if (maximum == TASK_BUFF_GET_ALL || m_list.size() < maximum) {
+            m_index.clear();
             out.splice(out.end(), m_list);
         } else {
             auto last = m_list.begin();
             std::advance(last, maximum);
+            for (auto it = m_list.begin(); it != last; ++it) unindex(it);
             out.splice(out.end(), m_list, m_list.begin(), last);
         }
         return FM_OK;
@@ -88,8 +108,9 @@ class CTaskBuff_T : public QVFMTaskBufferBase {
             if (m_bExit) return FM_OK;
             m_condition.wait();
         }
-        const bool found = std::find(m_list.begin(), m_list.end(), value) != m_list.end();
+        const bool found = queued(value);
         m_list.clear();
+        m_index.clear();
         return found ? FM_OK : FM_FAIL;
     }
 
@@ -108,10 +129,35 @@ class CTaskBuff_T : public QVFMTaskBufferBase {
     }
 
   private:
+    using Key = typename TaskBuffKey<T>::type;
+    using Entry = typename std::list<T>::iterator;
+
+    // The three below need m_mutex held.
+    bool queued(const T& entry) const {
+        auto range = m_index.equal_range(TaskBuffKey<T>::Of(entry));
+        for (auto it = range.first; it != range.second; ++it)
+            if (*it->second == entry) return true;
+        return false;
+    }
+    void append(const T& entry) {
+        m_list.push_back(entry);
+        m_index.emplace(TaskBuffKey<T>::Of(entry), std::prev(m_list.end()));
+    }
+    void unindex(Entry entry) {
+        auto range = m_index.equal_range(TaskBuffKey<T>::Of(*entry));
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second == entry) {
+                m_index.erase(it);
+                return;
+            }
+        }
+    }
+
     ACE_Thread_Mutex m_mutex;
     ACE_Condition<ACE_Thread_Mutex> m_condition;
-    std::list<T> m_list;  // oldest first
-    std::string m_name;   // never registered: the queues stay out of the host's registry
+    std::list<T> m_list;                          // oldest first
+    std::unordered_multimap<Key, Entry> m_index;  // every entry of m_list, by its key
+    std::string m_name;  // never registered: the queues stay out of the host's registry
     bool m_bExit;
 };
 

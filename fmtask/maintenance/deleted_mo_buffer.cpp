@@ -2,6 +2,7 @@
 
 #include <ace/Guard_T.h>
 
+#include <iterator>
 #include <new>
 
 #include "common/fm_trace.h"
@@ -16,6 +17,7 @@ namespace Norvfm {
 namespace {
 constexpr int32_t kMaxLifeCycle = 24;    // re-issues of a buffered MO
 constexpr int32_t kMaxEmptyDeletes = 3;  // NE deletions without current alarm before it leaves
+constexpr size_t kIndexStale = static_cast<size_t>(-1);  // m_indexedSize of an index to rebuild
 }  // namespace
 
 // ---- null object ----
@@ -46,10 +48,25 @@ void CDeletedMoConcreteBuffer::Init() {
     FMTRACE(TRACE_PROGRESS, "CDeletedMoConcreteBuffer::Init m_lMaxLifeCycle: %d", m_lMaxLifeCycle);
 }
 
-std::list<DeletedMoInfo_t>::iterator CDeletedMoConcreteBuffer::findLocked(const std::string& fdn) {
+void CDeletedMoConcreteBuffer::syncIndexLocked() {
+    if (m_indexedSize == m_deletedMoList.size()) return;
+    m_firstOf.clear();
     for (auto it = m_deletedMoList.begin(); it != m_deletedMoList.end(); ++it)
-        if (it->strFDN == fdn) return it;
-    return m_deletedMoList.end();
+        m_firstOf.emplace(it->strFDN, it);
+    m_indexedSize = m_deletedMoList.size();
+}
+
+CDeletedMoConcreteBuffer::Entry CDeletedMoConcreteBuffer::findLocked(const std::string& fdn) {
+    syncIndexLocked();
+    auto it = m_firstOf.find(fdn);
+    return it == m_firstOf.end() ? m_deletedMoList.end() : it->second;
+}
+
+void CDeletedMoConcreteBuffer::appendLocked(const DeletedMoInfo_t& info) {
+    syncIndexLocked();
+    m_deletedMoList.push_back(info);
+    m_firstOf.emplace(info.strFDN, std::prev(m_deletedMoList.end()));
+    m_indexedSize = m_deletedMoList.size();
 }
 
 bool CDeletedMoConcreteBuffer::IsExisted(const std::string& fdn) {
@@ -72,7 +89,7 @@ void CDeletedMoConcreteBuffer::AddDeletedMoInfo(const std::string& fdn, const st
         info.strMOC = moc;
         info.lTimeStamp = m_lMaxLifeCycle;
         info.lEmptyDelCount = 0;
-        m_deletedMoList.push_back(info);
+        appendLocked(info);
         FMTRACE(TRACE_PROGRESS, "CDeletedMoConcreteBuffer::AddDeletedMoInfo: NEFDN %s, MOC: %s ", fdn.c_str(),
                 moc.c_str());
     } catch (...) {
@@ -90,6 +107,7 @@ void CDeletedMoConcreteBuffer::DelDeletedMoInfo(const std::string& fdn) {
         }
         FMTRACE(TRACE_PROGRESS, "CDeletedMoConcreteBuffer::DelDeletedMoInfo: m_deletedMoList's size is %d.",
                 static_cast<int>(m_deletedMoList.size()));
+        syncIndexLocked();
         for (auto it = m_deletedMoList.begin(); it != m_deletedMoList.end();) {
             FMTRACE(TRACE_PROGRESS,
                     "CDeletedMoConcreteBuffer::DelDeletedMoInfo: NEFDN %s is in m_deletedMoList",
@@ -103,6 +121,9 @@ void CDeletedMoConcreteBuffer::DelDeletedMoInfo(const std::string& fdn) {
                 ++it;
             }
         }
+        // Every entry of the FDN is gone; the index of the others stays.
+        m_firstOf.erase(fdn);
+        m_indexedSize = m_deletedMoList.size();
         FMTRACE(TRACE_PROGRESS,
                 "CDeletedMoConcreteBuffer::DelDeletedMoInfo: ater del, m_deletedMoList's size is %d!",
                 static_cast<int>(m_deletedMoList.size()));
@@ -154,6 +175,7 @@ void CDeletedMoConcreteBuffer::FlushDeletedModInfo() {
                         it->strFDN.c_str(), it->strMOC.c_str(), it->lTimeStamp, it->lEmptyDelCount);
                 CFdnManager::instance()->DelFdn(it->strFDN);
                 it = m_deletedMoList.erase(it);
+                m_indexedSize = kIndexStale;  // rebuilt at the next lookup
             }
         }
     } catch (...) {

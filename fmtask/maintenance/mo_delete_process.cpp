@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "common/asyn_msg_pack.h"
 #include "common/fm_trace.h"
@@ -278,26 +279,36 @@ int32_t CMODeleteProcess::sendDelMOEvent(const std::string& fdn, const std::stri
 int32_t CMODeleteProcess::refreshDeletedMOs() {
     FuncTraceWrapper scope("CMODeleteProcess::refreshDeletedMOs");
     try {
-        // The whole pass under the map mutex; the queue's mutex is taken inside it.
-        ACE_Guard<ACE_Thread_Mutex> guard(m_MODelMapMutex);
-        const int32_t now = GetCurrentUtcTime();
-        for (auto it = m_MODelMap.begin(); it != m_MODelMap.end();) {
-            MODelInfo_t& info = it->second;
-            const int64_t age = static_cast<int64_t>(now) - info.delTime;
-            if (age <= kMODelKeepSeconds) {
-                if (info.lQueuedFlag == 0) AddMODelEvent(info);
-                ++it;
-            } else {
-                FMTRACE(TRACE_PROGRESS, "refreshDeletedMOs,oid:%s,delTime:%d,lCurUTCTime:%d",
-                        info.oid.c_str(), info.delTime, now);
-                AddMODelEvent(info);
-                it = m_MODelMap.erase(it);
+        // The pass over the map holds the map mutex; the deletions it re-queues are collected there
+        // (their map entries marked queued) and queued after the mutex is released, so the receive
+        // thread's checkIfDeletedMOAlarm never waits for the queue.
+        std::vector<MODelInfo_t> requeue;
+        {
+            ACE_Guard<ACE_Thread_Mutex> guard(m_MODelMapMutex);
+            const int32_t now = GetCurrentUtcTime();
+            for (auto it = m_MODelMap.begin(); it != m_MODelMap.end();) {
+                MODelInfo_t& info = it->second;
+                const int64_t age = static_cast<int64_t>(now) - info.delTime;
+                if (age <= kMODelKeepSeconds) {
+                    if (info.lQueuedFlag == 0) {
+                        info.lQueuedFlag = 1;
+                        requeue.push_back(info);
+                    }
+                    ++it;
+                } else {
+                    FMTRACE(TRACE_PROGRESS, "refreshDeletedMOs,oid:%s,delTime:%d,lCurUTCTime:%d",
+                            info.oid.c_str(), info.delTime, now);
+                    requeue.push_back(info);
+                    it = m_MODelMap.erase(it);
+                }
+            }
+            if (!m_MODelMap.empty()) {
+                FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::refreshDeletedMOs,m_MODelList.size=%d",
+                        static_cast<int>(m_MODelMap.size()));
             }
         }
-        if (!m_MODelMap.empty()) {
-            FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::refreshDeletedMOs,m_MODelList.size=%d",
-                    static_cast<int>(m_MODelMap.size()));
-        }
+        // In key order, as the pass found them.
+        for (MODelInfo_t& info : requeue) AddMODelEvent(info);
         return FM_OK;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CMODeleteProcess::refreshDeletedMOs, throw some exception!");

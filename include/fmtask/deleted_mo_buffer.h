@@ -18,6 +18,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "fmtask/export.h"
 
@@ -71,8 +72,17 @@ class FMTASK_API CDeletedMoConcreteBuffer : public CDeletedMoBuffer {
     int32_t m_lMaxLifeCycle;                     // re-issues of a new entry
 
   private:
-    // The first entry of the FDN, or end(); m_listMutex must be held.
-    std::list<DeletedMoInfo_t>::iterator findLocked(const std::string& fdn);
+    using Entry = std::list<DeletedMoInfo_t>::iterator;
+    // The first entry of the FDN, or end(); m_listMutex must be held (as for the two below).
+    Entry findLocked(const std::string& fdn);
+    void appendLocked(const DeletedMoInfo_t& info);
+    // Rebuilds the index when the list has changed behind it (a derived class may edit the list).
+    void syncIndexLocked();
+
+    // The first entry of each FDN, so that a lookup does not walk the list; built over
+    // m_indexedSize entries.
+    std::unordered_map<std::string, Entry> m_firstOf;
+    size_t m_indexedSize = 0;
 };
 
 // The one buffer of the process, chosen by isNeedFilterByNE when the manager is made.

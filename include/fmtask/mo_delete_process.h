@@ -10,7 +10,8 @@
 // every non-empty pass.
 //
 // Lock order, never reversed: the deleted-MO buffer's mutex, then m_MODelMapMutex, then the queue's
-// mutex.
+// mutex. The refresh takes the queue's mutex only after it has released the map's: the receive
+// thread, which asks the map for every alarm, never waits for the queue.
 #pragma once
 
 #include <ace/Thread_Mutex.h>
@@ -82,7 +83,8 @@ class FMTASK_API CMODeleteProcess : public CThreadTask {
     // sending threw.
     int32_t sendDelMOEvent(const std::string& fdn, const std::string& moc);
     // Timer job: re-queues recent deletions not yet queued from the map and drops (after a last
-    // queueing) the entries older than 5400 s. FM_OK.
+    // queueing) the entries older than 5400 s; the queueing follows the pass over the map, outside
+    // the map mutex. FM_OK.
     int32_t refreshDeletedMOs();
     // True when the alarm's NE (its oid) was deleted recently; the receive thread asks for every
     // alarm.

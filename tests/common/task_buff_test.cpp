@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "fm_common/task_buf_mgr.h"
+#include "fm_message/mo_del_info.h"
 #include "fmtask/result_codes.h"
 #include "support/host_fixture.h"
 #include "support/sync.h"
@@ -112,6 +113,40 @@ TEST_F(TaskBuffTest, PutMsgUniqueSkipsEntriesAlreadyQueued) {
     out.clear();
     buff.GetMsgs(out, TASK_BUFF_GET_ALL);
     EXPECT_EQ(out, (std::list<std::string>{"NE=2", "NE=3", "NE=1"}));
+}
+
+// The index beside the queue follows every way an entry comes and goes.
+TEST_F(TaskBuffTest, EqualEntriesAreFoundWhateverWayTheyCameAndWent) {
+    CTaskBuff_T<MODelInfo_t> buff;
+    auto deletion = [](const char* oid, const char* moc) {
+        MODelInfo_t info;
+        info.oid = oid;
+        info.moc = moc;
+        return info;
+    };
+    buff.PutMsg(deletion("1", "NE"));
+    buff.PutMsg(deletion("1", "NE"));          // PutMsg queues repeats
+    buff.PutMsgUnique(deletion("1", "NE"));    // equal to a queued one
+    buff.PutMsgUnique(deletion("1", "Link"));  // same oid, another class: not equal
+    buff.PutMsgUnique(deletion("2", "NE"));
+    EXPECT_EQ(buff.GetSize(), 4);
+    std::list<MODelInfo_t> out;
+    buff.GetMsgs(out, 1);
+    buff.PutMsgUnique(deletion("1", "NE"));  // its repeat is still queued
+    EXPECT_EQ(buff.GetSize(), 3);
+    buff.GetMsgs(out, 1);
+    buff.PutMsgUnique(deletion("1", "NE"));  // none left: queued again
+    EXPECT_EQ(buff.GetSize(), 3);
+    out.clear();
+    buff.GetMsgs(out, TASK_BUFF_GET_ALL);
+    std::vector<std::string> taken;
+    for (const MODelInfo_t& info : out) taken.push_back(info.oid + "/" + info.moc);
+    EXPECT_EQ(taken, (std::vector<std::string>{"1/Link", "2/NE", "1/NE"}));
+    buff.PutMsgUnique(deletion("2", "NE"));
+    EXPECT_EQ(buff.GetSize(), 1) << "taking everything empties the index too";
+    EXPECT_EQ(buff.WaitAndFind(deletion("2", "NE")), FM_OK);
+    buff.PutMsgUnique(deletion("2", "NE"));
+    EXPECT_EQ(buff.GetSize(), 1) << "and so does WaitAndFind";
 }
 
 TEST_F(TaskBuffTest, BlockedGetMsgsIsReleasedByAPutAndByTheStop) {

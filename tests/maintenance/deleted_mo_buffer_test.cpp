@@ -151,6 +151,29 @@ TEST_F(DeletedMoBufferTest, DeleteRemovesEveryEntryOfTheFdn) {
     EXPECT_TRUE(Calls().empty());
 }
 
+// The lookup index follows the list through adds, deletes, removals by the flush and direct edits.
+TEST_F(DeletedMoBufferTest, LookupsFollowTheListWhateverChangedIt) {
+    CMODeleteProcess* process = Threadless();
+    ASSERT_NE(process, nullptr);
+    PeekBuffer buffer;
+    for (const char* fdn : {"1001", "1002", "1003"}) buffer.AddDeletedMoInfo(fdn, "NE");
+    for (int i = 0; i < 3; ++i) buffer.ModifyEmptyDelCount("1002");
+    buffer.FlushDeletedModInfo();  // 1002 leaves
+    EXPECT_FALSE(buffer.Has("1002"));
+    EXPECT_TRUE(buffer.Has("1003"));
+    buffer.ModifyEmptyDelCount("1003");
+    buffer.DelDeletedMoInfo("1001");
+    EXPECT_FALSE(buffer.Has("1001"));
+    buffer.Push("1004");  // behind the index's back
+    EXPECT_TRUE(buffer.Has("1004"));
+    for (const char* fdn : {"1001", "1002"}) buffer.AddDeletedMoInfo(fdn, "Link");
+    EXPECT_FALSE(Traced(TRACE_PROGRESS, "fdn repeat")) << "both are new again";
+    std::vector<std::string> listed;
+    for (const DeletedMoInfo_t& entry : buffer.Entries())
+        listed.push_back(entry.strFDN + "/" + std::to_string(entry.lEmptyDelCount));
+    EXPECT_EQ(listed, (std::vector<std::string>{"1003/1", "1004/0", "1001/0", "1002/0"}));
+}
+
 TEST_F(DeletedMoBufferTest, EmptyDeletionOfAnUnlistedFdnChangesNothing) {
     PeekBuffer buffer;
     buffer.AddDeletedMoInfo("1001", "NE");

@@ -205,6 +205,30 @@ TEST_F(MoDeleteIntakeTest, RefreshAgesEntries) {
     EXPECT_TRUE(CallsOf("CRNRuleSetMgr::delMO").empty());
 }
 
+// The refresh re-queues in the map's key order, and only after its pass over the map is over (the
+// map's size is traced at the end of that pass), so the map mutex is never held while queueing.
+TEST_F(MoDeleteIntakeTest, RefreshQueuesAfterItsPassOverTheMap) {
+    CMODeleteProcess* process = Threadless();
+    Os().SetNow(1700010000);
+    for (const char* oid : {"23", "21", "22"}) process->addToMODelList(Deletion(oid, "Other"));
+    TraceClient::SetFunctionTrace(true);
+    TraceClient::ClearSink();
+    EXPECT_EQ(process->refreshDeletedMOs(), FM_OK);
+    TraceClient::SetFunctionTrace(false);
+    std::vector<std::string> order;
+    for (const TraceRecord& record : TraceClient::Records()) {
+        if (record.text.find("CMODeleteProcess::refreshDeletedMOs,m_MODelList.size=3") != std::string::npos)
+            order.push_back("end of pass");
+        if (record.text.find("CMODeleteProcess::AddMODelEvent enter") != std::string::npos)
+            order.push_back("queue");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"end of pass", "queue", "queue", "queue"}));
+    RunPass(process);
+    EXPECT_EQ(CallsOf("CRNRuleSetMgr::delMO"),
+              (std::vector<std::string>{"CRNRuleSetMgr::delMO 21", "CRNRuleSetMgr::delMO 22",
+                                        "CRNRuleSetMgr::delMO 23"}));
+}
+
 TEST_F(MoDeleteIntakeTest, ReaddTakesTheNeOutOfMapAndBuffer) {
     CNorvSettingOP::instance()->setNeedFilterByNE(true);
     ProductCustomizeModuleManager::instance()->SetMapping("1001", "NE=1");
