@@ -28,8 +28,9 @@ std::unique_ptr<T> TakeMsgPackArg(void* pArg) {
 }
 
 // Builds an asynchronous pack of the callback and the argument and hands it to the task manager,
-// which runs the callback once on its worker. FM_OK once handed over; otherwise a level-5 trace
-// naming the creator ("CMyTask::Start"), nothing queued, the argument freed here, and failCode.
+// which runs the callback once on its worker. FM_OK once handed over; otherwise (also when the task
+// manager throws) a level-5 trace naming the creator ("CMyTask::Start"), nothing queued, the pack
+// and the argument freed here, and failCode.
 // A null argument stands for one the creator could not allocate.
 template <class T>
 int32_t PostAsynMsgPack(FMAsynMsgCallback callback, std::unique_ptr<T> arg, const char* creator,
@@ -50,9 +51,17 @@ int32_t PostAsynMsgPack(FMAsynMsgCallback callback, std::unique_ptr<T> arg, cons
     CFMTaskMgr* taskMgr = CFMTaskMgr::Instance();
     pack->m_lMsgType = FM_MSG_TYPE_ASYN;
     pack->m_pCallback = callback;
-    pack->m_pArg = arg.release();
+    pack->m_pArg = arg.get();
+    try {
+        taskMgr->PutMsg(pack.get());
+    } catch (...) {
+        // A task manager that throws has not taken the pack: it and its argument are freed here.
+        FMTRACE(TRACE_ERROR, "%s, the task manager refused the message pack!", creator);
+        return failCode;
+    }
     // From here the pack and its argument belong to the task manager; its result is not used.
-    taskMgr->PutMsg(pack.release());
+    pack.release();
+    arg.release();
     return FM_OK;
 }
 

@@ -49,6 +49,20 @@ int32_t ThrowingJob(void* pArg) {
 
 class MsgPackTest : public test::HostTest {};
 
+// A task manager that throws on PutMsg has taken nothing: the pack and its argument are freed.
+TEST_F(MsgPackTest, AThrowingTaskManagerLeavesNothingBehind) {
+    struct ThrowingTaskMgr : CFMTaskMgr {
+        int32_t PutMsg(CFMMsgPack*) override { throw std::runtime_error("task manager down"); }
+    };
+    CFMTaskMgr::Install(std::make_unique<ThrowingTaskMgr>());
+    JobLog log;
+    EXPECT_EQ(PostAsynMsgPack(&RecordJob, std::make_unique<JobArg>(log), "MsgPackTest::Post", FM_DATA_ERROR),
+              FM_DATA_ERROR);
+    EXPECT_EQ(log.freed, 1);
+    EXPECT_EQ(log.runs, 0);
+    EXPECT_TRUE(Traced(TRACE_ERROR, "MsgPackTest::Post, the task manager refused the message pack!"));
+}
+
 TEST_F(MsgPackTest, ConstructionSetsTypeAndNullArgument) {
     CFMMsgPack plain;
     EXPECT_EQ(plain.m_lMsgType, 3);

@@ -306,6 +306,19 @@ TEST_F(MoDeleteIntakeTest, ModifyOfInvalidOidFails) {
     EXPECT_TRUE(Calls().empty());
 }
 
+// The pack and its oid are freed when the task manager throws (ASan sees any leak).
+TEST_F(MoDeleteIntakeTest, ModifyWithAThrowingTaskManagerPostsNothing) {
+    struct ThrowingTaskMgr : CFMTaskMgr {
+        int32_t PutMsg(CFMMsgPack*) override { throw std::runtime_error("task manager down"); }
+    };
+    ProductCustomizeModuleManager::instance()->SetMapping("1001", "NE=1");
+    CMODeleteProcess* process = Threadless();
+    CFMTaskMgr::Install(std::make_unique<ThrowingTaskMgr>());
+    EXPECT_EQ(process->ModifyMO("NE=1"), FM_DATA_ERROR);
+    EXPECT_TRUE(Traced(TRACE_ERROR, "CMODeleteProcess::ModifyMO, new CFMAsynMsgPack failed !"));
+    EXPECT_TRUE(CallsOf("CRecStringMap::modifyMO").empty());
+}
+
 TEST_F(MoDeleteIntakeTest, ModifyJobFreesItsArgumentOnEveryPath) {
     EXPECT_EQ(CMODeleteProcess::DoModifyMO(nullptr), FM_FAIL);
 
