@@ -8,7 +8,8 @@ FMHOST_DEFINE_SERVICE(ProductAlarmProcessImpl, instance)
 
 ProductAlarmProcessImpl::~ProductAlarmProcessImpl() = default;
 
-int32_t ProductAlarmProcessImpl::handleAlarm(int, AlmList& alarms) {
+int32_t ProductAlarmProcessImpl::handleAlarm(int kind, AlmList& alarms) {
+    m_kinds.Add(kind);
     m_received.AddRange(alarms.begin(), alarms.end());
     return FM_OK;
 }

@@ -19,9 +19,12 @@ class FMHOST_API ProductAlarmProcessImpl {
 
     // Stand-in: the alarms received (total, and the newest handles).
     const host::BoundedLog<AlmPtr>& Received() const { return m_received; }
+    // The kind of each call, in order.
+    const host::BoundedLog<int>& Kinds() const { return m_kinds; }
 
   private:
     host::BoundedLog<AlmPtr> m_received{10000};
+    host::BoundedLog<int> m_kinds{10000};
 };
 
 }  // namespace Norvfm

@@ -9,7 +9,8 @@ FMHOST_DEFINE_SERVICE(CFMMessageSendTool, instance)
 
 CFMMessageSendTool::~CFMMessageSendTool() = default;
 
-int32_t CFMMessageSendTool::sendEventPostProcessMessage(int, AlmList& events) {
+int32_t CFMMessageSendTool::sendEventPostProcessMessage(int kind, AlmList& events) {
+    m_postProcessKinds.Add(kind);
     m_postProcessed.AddRange(events.begin(), events.end());
     return FM_OK;
 }

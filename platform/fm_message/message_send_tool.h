@@ -48,12 +48,15 @@ class FMHOST_API CFMMessageSendTool {
 
     // Stand-in: what was sent.
     const host::BoundedLog<AlmPtr>& PostProcessedEvents() const { return m_postProcessed; }
+    // The kind of each post-processing call, in order.
+    const host::BoundedLog<int>& PostProcessKinds() const { return m_postProcessKinds; }
     const host::BoundedLog<OtherNotify>& OtherNotifies() const { return m_otherNotifies; }
     const host::BoundedLog<MODelInfo_t>& DelMOMessages() const { return m_delMOMessages; }
     const host::BoundedLog<FaultPostProcess>& FaultPostProcesses() const { return m_faultPostProcesses; }
 
   private:
     host::BoundedLog<AlmPtr> m_postProcessed{10000};
+    host::BoundedLog<int> m_postProcessKinds{10000};
     host::BoundedLog<OtherNotify> m_otherNotifies{10000};
     host::BoundedLog<MODelInfo_t> m_delMOMessages{10000};
     host::BoundedLog<FaultPostProcess> m_faultPostProcesses{10000};

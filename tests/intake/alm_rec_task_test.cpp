@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "alarm_road.h"
+#include "fm_common/alm_persist_setting_mgr.h"
 #include "fm_common/central_cfg.h"
 #include "fm_common/fdn_manager.h"
 #include "fm_common/norv_setting_op.h"
@@ -49,7 +51,21 @@ class ScriptedBuffer : public QVFMTaskBufferBase {
     size_t m_next = 0;
 };
 
-// Records the wait flag of every fetch of the output side.
+// An engine buffer that counts the wake-ups of the output side.
+class WakeCountingBuff : public CCorrelateBuff {
+  public:
+    using CCorrelateBuff::CCorrelateBuff;
+    void WakeUpOutThread() override {
+        ++m_outWakeUps;
+        CCorrelateBuff::WakeUpOutThread();
+    }
+    int OutWakeUps() const { return m_outWakeUps; }
+
+  private:
+    std::atomic<int> m_outWakeUps{0};
+};
+
+// Records the wait flag of every fetch of the output side; its buffers count their wake-ups.
 class RecordingBuffPool : public CCorrelateBuffPool {
   public:
     void FetchOutRecords(AlmList& batch, bool wait) override {
@@ -64,10 +80,19 @@ class RecordingBuffPool : public CCorrelateBuffPool {
         return m_waits;
     }
 
+  protected:
+    std::unique_ptr<CCorrelateBuff> CreateBuff(int engineId) override {
+        return std::make_unique<WakeCountingBuff>(engineId);
+    }
+
   private:
     std::mutex m_mutex;
     std::vector<bool> m_waits;
 };
+
+int OutWakeUps(int engine) {
+    return static_cast<WakeCountingBuff*>(CCorrelateBuff::Instance(engine))->OutWakeUps();
+}
 
 class AlmRecTaskTest : public test::HostTest {
   protected:
@@ -334,7 +359,10 @@ TEST_F(AlmRecTaskTest, WakeUpSetsExitFlagsOnlyWhileStoppingAndAlwaysWakes) {
     CAlmRecTask* task = CAlmRecTask::Instance();
     EXPECT_EQ(task->WakeUpThread(), 0);
     EXPECT_TRUE(Traced(TRACE_PROGRESS, "CAlmRecTask::WakeUpThread, iCorEngineNum:3"));
-    for (int engine = 0; engine < 3; ++engine) EXPECT_FALSE(CCorrelateBuff::Instance(engine)->GetExitFlag());
+    for (int engine = 0; engine < 3; ++engine) {
+        EXPECT_FALSE(CCorrelateBuff::Instance(engine)->GetExitFlag());
+        EXPECT_EQ(OutWakeUps(engine), 1) << "woken while running too";
+    }
 
     // A thread waiting in the fetch is released by the stop, which wakes with status 2.
     m_pool->SetWaitBound(60000);
@@ -342,8 +370,61 @@ TEST_F(AlmRecTaskTest, WakeUpSetsExitFlagsOnlyWhileStoppingAndAlwaysWakes) {
     ASSERT_TRUE(test::Eventually([&] { return m_pool->Waits().size() >= 2; }));
     test::AsyncCall stopper([] { CAlmRecTask::Destroy(); });
     EXPECT_TRUE(stopper.Wait()) << "the stop released the receive thread";
-    for (int engine = 0; engine < 3; ++engine) EXPECT_TRUE(CCorrelateBuff::Instance(engine)->GetExitFlag());
+    for (int engine = 0; engine < 3; ++engine) {
+        EXPECT_TRUE(CCorrelateBuff::Instance(engine)->GetExitFlag());
+        EXPECT_EQ(OutWakeUps(engine), 2) << "and woken again at the stop";
+    }
 }
+
+// The persistence filter sits between the receive pass and alarm processing: a flagged alarm of
+// style 1 or 3 never reaches alarm processing; style 1 copies it, with the integer FDN ids the pass
+// gave it, to the persistence buffer. Alarms go on as kind 2, events to post-processing as kind 0.
+struct StyleCase {
+    const char* name;
+    ALM_PERSIST_STYLE style;
+    bool copied;
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PersistStylePassTest : public AlmRecTaskTest, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(PersistStylePassTest, ThePassFiltersByPersistenceStyleBeforeAlarmProcessing) {
+    const StyleCase& c = GetParam();
+    CAlmPersistSettingMgr::instance()->SetPersistStyle(c.style);
+    CAlmPersistSettingMgr::instance()->SetAlarmPersistFlag(2, true);
+    const int32_t ne = CFdnManager::instance()->RegisterFdn("NE=1");
+    AlmPtr plain = Record(1, 1);
+    AlmPtr flagged = Record(2, 1);
+    AlmPtr event = Record(3, ALM_CATEGORY_EVENT);
+    for (const AlmPtr& record : {plain, flagged, event}) record->neFdn = "NE=1";
+    ToOutput({plain, flagged, event});
+    EXPECT_EQ(CAlmRecTask::Instance()->ProcessTask(), 0);
+    CAlmRecTask::Destroy();
+    EXPECT_EQ(ProcessedCsns(), std::vector<int32_t>{1});
+    EXPECT_EQ(ProductAlarmProcessImpl::instance()->Kinds().Recent(), std::vector<int>{2});
+    EXPECT_EQ(CFMMessageSendTool::instance()->PostProcessKinds().Recent(), std::vector<int>{0});
+    EXPECT_EQ(EventLogCsns(), std::vector<int32_t>{3});
+    CAlmPersistBufferMgr* buffer = CAlmPersistBufferMgr::instance();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->getAlarmSize(), c.copied ? 1 : 0);
+    if (!c.copied) return;
+    AlmList copies;
+    ASSERT_TRUE(buffer->popAlarms(copies));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies.front()->csn, 2);
+    EXPECT_NE(copies.front().get(), flagged.get()) << "a record of its own";
+    EXPECT_EQ(copies.front()->intFdnIds.getValue(0, FDN_ID_COL_NE), ne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PersistStylePassTest,
+                         ::testing::Values(StyleCase{"FlaggedOnly", ALM_PERSIST_STYLE_FLAGGED_ONLY, true},
+                                           StyleCase{"DropFlagged", ALM_PERSIST_STYLE_DROP_FLAGGED, false}),
+                         [](const ::testing::TestParamInfo<StyleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace Norvfm
