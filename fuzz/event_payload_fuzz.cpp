@@ -228,10 +228,7 @@ void BuildAny(FuzzedDataProvider& in, CORBA::Any& any, int depth) {
     }
 }
 
-// True when some 32-bit word of the bytes, read in the stream's byte order, is a large number. The
-// decoder sizes buffers from lengths it has not checked against the input (omniORB 4.2 allocates
-// gigabytes for a TypeCode encapsulation that claims so), so only inputs whose every length is
-// small are fed.
+// True when some 32-bit word of the bytes, read in the stream's byte order, is a large number.
 bool HasLargeWord(const uint8_t* data, size_t size, bool bigEndian) {
     for (size_t i = 0; i + 4 <= size; ++i) {
         const uint32_t word =
@@ -243,7 +240,94 @@ bool HasLargeWord(const uint8_t* data, size_t size, bool bigEndian) {
     return false;
 }
 
-// Decodes the bytes as a CDR-marshalled Any: the first byte chooses the byte order. Decoding is the
+// Reads CDR within one buffer or encapsulation: alignment counts from its start.
+struct CdrReader {
+    const uint8_t* data;
+    size_t size;
+    bool bigEndian;
+    size_t pos = 0;
+
+    bool Align(size_t alignment, size_t bytes) {
+        pos = (pos + alignment - 1) & ~(alignment - 1);
+        if (pos > size || bytes > size - pos) return false;
+        pos += bytes;
+        return true;
+    }
+    bool ULong(uint32_t& value) {
+        if (!Align(4, 4)) return false;
+        const uint8_t* p = data + pos - 4;
+        value = bigEndian ? static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]
+                          : static_cast<uint32_t>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0];
+        return true;
+    }
+    bool String() {
+        uint32_t length = 0;
+        return ULong(length) && Align(1, length);
+    }
+    size_t Left() const { return size - pos; }
+};
+
+constexpr int kMaxTypeDepth = 16;
+
+// Walks a marshalled TypeCode and checks that every encapsulation fits in what encloses it and that
+// no array claims more elements than the input has bytes. The decoder sizes buffers from those
+// lengths before it checks them against the input (omniORB 4.2 allocates gigabytes for a TypeCode
+// encapsulation that claims so), so only TypeCodes that pass are fed. `carriesTypes` is set for a
+// type whose values carry TypeCodes of their own (any, TypeCode).
+bool TypeCodeFits(CdrReader& in, int depth, bool& carriesTypes);
+
+bool EncapsulatedParamsFit(CdrReader& in, uint32_t kind, int depth, bool& carriesTypes) {
+    uint32_t length = 0;
+    if (!in.ULong(length) || length > in.Left() || length == 0) return false;
+    CdrReader enc{in.data + in.pos, length, in.data[in.pos] == 0};
+    in.pos += length;
+    enc.pos = 1;  // the byte-order octet
+    uint32_t count = 0;
+    switch (kind) {
+        case 14:  // objref, native, abstract and local interface: id, name
+        case 31:
+        case 32:
+        case 33:
+            return enc.String() && enc.String();
+        case 15:  // struct, except: id, name, members (name, type)
+        case 22:
+            if (!enc.String() || !enc.String() || !enc.ULong(count) || count > enc.Left()) return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!enc.String() || !TypeCodeFits(enc, depth + 1, carriesTypes)) return false;
+            return true;
+        case 17:  // enum: id, name, member names
+            if (!enc.String() || !enc.String() || !enc.ULong(count) || count > enc.Left()) return false;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!enc.String()) return false;
+            return true;
+        case 19:  // sequence, array: element type, bound or length
+        case 20: {
+            uint32_t bound = 0;
+            if (!TypeCodeFits(enc, depth + 1, carriesTypes) || !enc.ULong(bound)) return false;
+            return kind == 19 || bound <= in.size;
+        }
+        case 21:  // alias, value box: id, name, type
+        case 30:
+            return enc.String() && enc.String() && TypeCodeFits(enc, depth + 1, carriesTypes);
+        default:  // unions and value types are not fed
+            return false;
+    }
+}
+
+bool TypeCodeFits(CdrReader& in, int depth, bool& carriesTypes) {
+    uint32_t kind = 0;
+    if (depth > kMaxTypeDepth || !in.ULong(kind)) return false;
+    if (kind <= 13 || (kind >= 23 && kind <= 26)) {
+        if (kind == 11 || kind == 12) carriesTypes = true;
+        return true;
+    }
+    if (kind == 18 || kind == 27) return in.Align(4, 4);      // string bound
+    if (kind == 28) return in.Align(2, 2) && in.Align(2, 2);  // fixed: digits, scale
+    if (kind == 0xffffffffu) return in.Align(4, 4);           // indirection offset
+    return EncapsulatedParamsFit(in, kind, depth, carriesTypes);
+}
+
+// Decodes the bytes as a CDR-marshalled Any: the first byte gives its byte order. Decoding is the
 // ORB's work, and omniORB 4.2 answers some malformed input with something other than a CORBA system
 // exception (its internal assertion, omniORB::fatalException, for a fixed type with bad digits); any
 // failure here only means no payload. Its TypeCode decoder also leaks on some malformed input (a
@@ -251,17 +335,22 @@ bool HasLargeWord(const uint8_t* data, size_t size, bool bigEndian) {
 // checking; everything after it is checked.
 bool DecodeAny(const uint8_t* data, size_t size, CORBA::Any& payload) {
     if (size < 1) return false;
-    // The byte order the stream swaps to: the other one than this machine's.
-    const bool swap = (data[0] & 1) != 0;
-    const bool bigEndian = swap != (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__);
-    if (HasLargeWord(data + 1, size - 1, bigEndian)) return false;
+    // The stream's byte order, flagged as CDR flags it: 1 little endian, 0 big endian.
+    const bool littleEndian = (data[0] & 1) != 0;
+    const bool bigEndian = !littleEndian;
+    // The TypeCode is walked; values that carry TypeCodes of their own are fed only when no word
+    // after the TypeCode is large.
+    CdrReader reader{data + 1, size - 1, bigEndian};
+    bool carriesTypes = false;
+    if (!TypeCodeFits(reader, 0, carriesTypes)) return false;
+    if (carriesTypes && HasLargeWord(data + 1 + reader.pos, size - 1 - reader.pos, bigEndian)) return false;
     __lsan::ScopedDisabler orbDecoding;
     // An aligned copy: CDR alignment counts from the start of the buffer.
     std::vector<uint64_t> buffer((size - 1) / sizeof(uint64_t) + 1);
     std::memcpy(buffer.data(), data + 1, size - 1);
     try {
         cdrMemoryStream stream(buffer.data(), size - 1);
-        stream.setByteSwapFlag(swap);
+        stream.setByteSwapFlag(littleEndian);  // omniORB takes the stream's order, not a swap flag
         payload <<= stream;
         return true;
     } catch (...) {
@@ -370,14 +459,25 @@ void ReadFields(const Norvem::EventBase& received) {
         g_sink += static_cast<size_t>(EAMEvent(received).getClassID());
     } catch (const Norvem::EventAttributeTypeMismatch&) {
     }
-    const CFMDelNeEvent deleted(received);
-    try {
-        Use(deleted.getFDN());
-    } catch (const Norvem::EventAttributeTypeMismatch&) {
-    }
-    try {
-        Use(deleted.getMOC());
-    } catch (const Norvem::EventAttributeTypeMismatch&) {
+}
+
+// The delete-NE event, read through every form the library offers for a received event.
+void ReadDeleteNeEvent(const Norvem::EventBase& received) {
+    const CFMDelNeEvent byReference(received);
+    const CFMDelNeEvent byPointer(&received);
+    CFMDelNeEvent assigned;
+    assigned = received;
+    const CFMDelNeEvent copied(byReference);
+    const CFMDelNeEvent& assignedEvent = assigned;
+    for (const CFMDelNeEvent* event : {&byReference, &byPointer, &assignedEvent, &copied}) {
+        try {
+            Use(event->getFDN());
+        } catch (const Norvem::EventAttributeTypeMismatch&) {
+        }
+        try {
+            Use(event->getMOC());
+        } catch (const Norvem::EventAttributeTypeMismatch&) {
+        }
     }
 }
 
@@ -409,10 +509,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             received.setAttrName(index, "fuzz");
             received.setAttrValue(index, payload);
         }
-        ReadSecurityManagerPayloads(received);
-        ReadEamPayloads(received);
-        ReadNameValuePayload(received);
+        {
+            // omniORB 4.2 leaks the value it unmarshals for an extraction of a user type when the
+            // decoded TypeCode is equivalent to the type's own but not the same (other member
+            // names, say); what these extractions allocate is the ORB's, so it is left out of leak
+            // checking. The reads through the events' own getters below are checked.
+            __lsan::ScopedDisabler orbExtraction;
+            ReadSecurityManagerPayloads(received);
+            ReadEamPayloads(received);
+            ReadNameValuePayload(received);
+        }
         ReadFields(received);
+        ReadDeleteNeEvent(received);
 
         // Sending copies the event and looks for tokens inside the payload.
         CCommonEventSender::instance()->sendEMEvent(received, "fuzz");

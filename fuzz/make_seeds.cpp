@@ -1,5 +1,6 @@
 // Writes a seed corpus for event_payload_fuzz: one marshalled Any per payload type the events
-// carry, each file the decoding mode byte (0x80), a byte-order byte (0: native) and the Any.
+// carry, each file the decoding mode byte (0x80), the byte order of this machine (1 little endian, 0
+// big endian) and the Any.
 #include <omniORB4/CORBA.h>
 
 #include <cstdio>
@@ -20,7 +21,9 @@ void Write(const std::string& dir, const char* name, const CORBA::Any& any) {
     const std::string path = dir + "/" + name;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
-    const unsigned char mode[2] = {0x80, 0};
+    // The byte order as CDR flags it: 1 little endian, 0 big endian.
+    const unsigned char order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 1 : 0;
+    const unsigned char mode[2] = {0x80, order};
     std::fwrite(mode, 1, sizeof mode, file);
     std::fwrite(stream.bufPtr(), 1, stream.bufSize(), file);
     std::fclose(file);
