@@ -38,6 +38,19 @@ std::list<int32_t> ClearedIds(const AlmList& cleared) {
     return ids;
 }
 
+// True when the NE has no zone record. A lookup that throws proves nothing: the NE keeps its
+// failure, and the walk goes on with the next NE.
+bool HasNoZone(const std::string& neOid) {
+    try {
+        std::string zone;
+        return EAMUtil2DB::GetZoneInfoByNe(neOid, zone) == EAM_NO_ZONE_INFO;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, zone of Ne:fdn=%s, throw some exception!",
+                neOid.c_str());
+        return false;
+    }
+}
+
 // An entry of the id map of the clear by id map: translated (its log id) or left untranslated by
 // the device serial number lookup (its device serial number).
 using IdMapEntry = std::pair<bool, int32_t>;
@@ -160,8 +173,7 @@ void CAlmOperateTask::doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& ala
         if (code != FM_OK || cleared.size() != group.alarms.size()) {
             FMTRACE(TRACE_ERROR, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=%s ret:%d",
                     group.neOid.c_str(), code);
-            std::string zone;
-            const bool noZone = EAMUtil2DB::GetZoneInfoByNe(group.neOid, zone) == EAM_NO_ZONE_INFO;
+            const bool noZone = HasNoZone(group.neOid);
             // A device that claims success for fewer alarms than it was given failed for the rest.
             const int32_t failure = code == FM_OK ? FM_FAIL : code;
             for (const AlmPtr& alarm : group.alarms) {

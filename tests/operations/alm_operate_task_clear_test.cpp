@@ -233,6 +233,24 @@ TEST_F(ClearTest, AThrowingDeviceLosesNoClearOfTheOtherNes) {
                                                        "pm clear 1003", "pm idle"}));
 }
 
+TEST_F(ClearTest, AThrowingZoneLookupKeepsTheNesFailureAndTheWalkGoesOn) {
+    struct ThrowingZones : EAMUtil2DB {
+        int zoneOf(const std::string& ne, std::string& zone) override {
+            if (ne == "1001") throw std::runtime_error("zones down");
+            return EAMUtil2DB::zoneOf(ne, zone);
+        }
+    };
+    EAMUtil2DB::Install(std::make_unique<ThrowingZones>());
+    AddAlarm(1, "1001");
+    AddAlarm(2, "1002");
+    Plugin(PM_DEV_PLUGIN).Script("1001", DevReply::WithIds(2, {}));
+    FailMap_t failMap;
+    EXPECT_EQ(Task().clearAlarmLog(m_client, {1, 2}, failMap, 0, 0), FM_HOK);
+    EXPECT_EQ(failMap, (FailMap_t{{FM_NE_ERR_2, {1}}}));
+    EXPECT_EQ(ClearedIds(), std::vector<int32_t>{2});
+    EXPECT_TRUE(Traced(5, "CAlmOperateTask::clearAlarmLog, zone of Ne:fdn=1001, throw some exception!"));
+}
+
 // Stores that hand back empty handles beside real ones.
 class EmptyHandleStore : public CurAlmMgr {
   public:
