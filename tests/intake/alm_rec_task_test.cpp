@@ -422,8 +422,8 @@ TEST_P(PersistStylePassTest, ThePassFiltersByPersistenceStyleBeforeAlarmProcessi
 INSTANTIATE_TEST_SUITE_P(Styles, PersistStylePassTest,
                          ::testing::Values(StyleCase{"FlaggedOnly", ALM_PERSIST_STYLE_FLAGGED_ONLY, true},
                                            StyleCase{"DropFlagged", ALM_PERSIST_STYLE_DROP_FLAGGED, false}),
-                         [](const ::testing::TestParamInfo<StyleCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StyleCase>& style) {
+                             return std::string(style.param.name);
                          });
 
 }  // namespace
