@@ -9,6 +9,7 @@
 #include "fm_common/fm_task_mgr.h"
 #include "fmtask/fm_msg_pack.h"
 #include "fmtask/result_codes.h"
+#include "support/faults.h"
 #include "support/host_fixture.h"
 #include "support/sync.h"
 
@@ -51,10 +52,7 @@ class MsgPackTest : public test::HostTest {};
 
 // A task manager that throws on PutMsg has taken nothing: the pack and its argument are freed.
 TEST_F(MsgPackTest, AThrowingTaskManagerLeavesNothingBehind) {
-    struct ThrowingTaskMgr : CFMTaskMgr {
-        int32_t PutMsg(CFMMsgPack*) override { throw std::runtime_error("task manager down"); }
-    };
-    CFMTaskMgr::Install(std::make_unique<ThrowingTaskMgr>());
+    CFMTaskMgr::Install(std::make_unique<test::ThrowingTaskMgr>());
     JobLog log;
     EXPECT_EQ(PostAsynMsgPack(&RecordJob, std::make_unique<JobArg>(log), "MsgPackTest::Post", FM_DATA_ERROR),
               FM_DATA_ERROR);

@@ -12,6 +12,7 @@
 #include "fm_moresource/irp_pluginplat.h"
 #include "fmtask/fm_del_ne_event.h"
 #include "maintenance/mo_delete_fixture.h"
+#include "support/faults.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -308,12 +309,9 @@ TEST_F(MoDeleteIntakeTest, ModifyOfInvalidOidFails) {
 
 // The pack and its oid are freed when the task manager throws (ASan sees any leak).
 TEST_F(MoDeleteIntakeTest, ModifyWithAThrowingTaskManagerPostsNothing) {
-    struct ThrowingTaskMgr : CFMTaskMgr {
-        int32_t PutMsg(CFMMsgPack*) override { throw std::runtime_error("task manager down"); }
-    };
     ProductCustomizeModuleManager::instance()->SetMapping("1001", "NE=1");
     CMODeleteProcess* process = Threadless();
-    CFMTaskMgr::Install(std::make_unique<ThrowingTaskMgr>());
+    CFMTaskMgr::Install(std::make_unique<test::ThrowingTaskMgr>());
     EXPECT_EQ(process->ModifyMO("NE=1"), FM_DATA_ERROR);
     EXPECT_TRUE(Traced(TRACE_ERROR, "CMODeleteProcess::ModifyMO, new CFMAsynMsgPack failed !"));
     EXPECT_TRUE(CallsOf("CRecStringMap::modifyMO").empty());
