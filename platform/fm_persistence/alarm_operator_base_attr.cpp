@@ -4,6 +4,7 @@
 #include "call_journal.h"
 #include "fm_persistence/alarm_attributes.h"
 #include "fm_persistence/alarm_operator_base.h"
+#include "fmtask/fail_map.h"
 #include "fmtask/result_codes.h"
 
 namespace Norvfm {
@@ -16,8 +17,7 @@ int32_t FileMissing(const std::list<int32_t>& csns, const std::set<int32_t>& fou
     std::set<int32_t> missing;
     for (int32_t csn : csns)
         if (!found.count(csn) && missing.insert(csn).second) addFailedId(failMap, csn, FM_REC_NOT_FOUND);
-    if (missing.empty()) return FM_OK;
-    return found.empty() ? FM_FAIL : FM_HOK;
+    return CountRuleResult(found, csns);
 }
 
 }  // namespace
