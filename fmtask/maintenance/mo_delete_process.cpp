@@ -285,6 +285,7 @@ int32_t CMODeleteProcess::refreshDeletedMOs() {
         std::vector<MODelInfo_t> requeue;
         {
             ACE_Guard<ACE_Thread_Mutex> guard(m_MODelMapMutex);
+            requeue.reserve(m_MODelMap.size());
             const int32_t now = GetCurrentUtcTime();
             for (auto it = m_MODelMap.begin(); it != m_MODelMap.end();) {
                 MODelInfo_t& info = it->second;
