@@ -10,6 +10,15 @@
 
 namespace Norvfm {
 
+// An alarm type: its group and its id within the group.
+struct AlarmInfo_t {
+    int32_t GroupID = 0;
+    int32_t AlarmID = 0;
+    bool operator==(const AlarmInfo_t& other) const {
+        return GroupID == other.GroupID && AlarmID == other.AlarmID;
+    }
+};
+
 struct FMNameValue_t {
     std::string name;
     std::string value;

@@ -8,9 +8,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "fm_correlate_common/correlate_rule.h"
+#include "fm_correlate_common/inner_cor_rule.h"
 #include "fmhost_export.h"
 #include "fmtask/fail_map.h"
 #include "host_service.h"
@@ -49,6 +51,18 @@ class FMHOST_API CCorRuleLog {
     // Takes over the engines' form of each stored rule given.
     virtual void updateHmRuleContent(const std::list<CorrelateRule_t>& rules);
 
+    // Inner rules, in the database table "tbl_inner_corRule" (cor_rule_log_inner.cpp).
+    // Runs the select, whose columns are ruleId, packageId, name, ruleKey, ruleContent, corAlarms,
+    // type, rulePeriod, active, item1 in that order, and appends one row per result row. FM_OK;
+    // FM_DB_CONNECT_FAIL without a connection; FM_FAIL on a database error, the rows read before
+    // it kept.
+    virtual int32_t loadInnerCorRuleFromDB(const std::string& select, std::list<InnerCorRuleAttr_t>& rows);
+    // Sets `active` of the rule's row to the expression, committed at once. FM_OK; FM_ID_NOT_EXIST
+    // when no row has the id; FM_DB_CONNECT_FAIL or FM_FAIL as above. A failure files the id in
+    // `failures` under its code.
+    virtual int32_t updateInnerRuleIsActiveInDB(int32_t ruleId, const std::string& expression,
+                                                FailMap_t& failures);
+
     // --- stand-in control (tests, example host) ---
     // Stores a rule as it stands (an id of 0 gets a fresh one); the id it is stored under.
     int32_t SeedRule(CorrelateRule_t rule);
@@ -57,6 +71,9 @@ class FMHOST_API CCorRuleLog {
     std::vector<int32_t> StoredIds() const;
     // The next id AllocateID would give.
     int32_t NextId() const;
+    // Writes inner-rule rows into "tbl_inner_corRule" (replacing rows of the same ids), in one
+    // transaction; FM_OK, or the database step's failure code.
+    int32_t SeedInnerRows(const std::list<InnerCorRuleAttr_t>& rows);
 
   private:
     mutable std::mutex m_mutex;

@@ -6,7 +6,12 @@
 #include <list>
 #include <string>
 
+#include "fm_common/fm_records.h"
+#include "fmhost_export.h"
+
 namespace Norvfm {
+
+struct InnerCorRuleAttr_t;
 
 // A rule's id.
 class CorRuleID_t {
@@ -33,9 +38,16 @@ struct CorrelateRule_t {
     std::string ruleKey;    // inner rules: the rule's key
     // The rule as written: a user rule's XML text from the client.
     std::string ruleText;
-    // The engines' form of the rule, written by the conversion (CCorrelateEngine::xmlRuleToHmRule).
+    // The engines' form of the rule, written by the conversion (CCorrelateEngine::xmlRuleToHmRule);
+    // an inner rule's content, which is in that form already.
     std::string hmRule;
     int8_t active = COR_RULE_INACTIVE;  // flag byte; bit 0 set = switched on
+    // Inner rules: the rule's period and its correlated alarm types, passed on to the engines.
+    int32_t rulePeriod = 0;
+    std::list<AlarmInfo_t> corAlarms;
+
+    // The engines' record of an inner rule's row (a row of type 2).
+    FMHOST_API static CorrelateRule_t convert(const InnerCorRuleAttr_t& row);
 };
 
 // Kind of a rule condition that names a managed object by its FDN.
