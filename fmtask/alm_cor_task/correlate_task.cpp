@@ -43,9 +43,6 @@ CCorrelateTask::~CCorrelateTask() {
     unloadUserCorRules();
 }
 
-// Loads the inner rules into memory and registers the active ones; filled in with the inner rules.
-void CCorrelateTask::loadInnerCorRules() {}
-
 CCorrelateTask* CCorrelateTask::Create() {
     int engines = CNorvSettingOP::instance()->getCorEngineNum();
     if (engines < 1) {

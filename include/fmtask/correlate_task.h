@@ -11,15 +11,22 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 
 #include "fm_common/client_op_info.h"
+#include "fm_common/lock.h"
 #include "fm_common/thread_task.h"
 #include "fm_correlate_common/correlate_rule.h"
+#include "fm_correlate_common/inner_cor_rule.h"
 #include "fmtask/export.h"
 #include "fmtask/fail_map.h"
 
 namespace Norvfm {
+
+namespace test {
+struct CCorrelateTaskPeer;
+}
 
 class FMTASK_API CCorrelateTask : public CThreadTask {
   public:
@@ -80,6 +87,48 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     // The rule editor's restriction description; the parser's result.
     int32_t GetRuleRestriction(std::string& text) const;
 
+    // --- Inner correlation rules (correlate_task_inner_rules.cpp) ---
+    // The built-in rules of the table "tbl_inner_corRule", grouped in packages. Every row loaded
+    // (rule or package) has its name in m_mapRuleName; every rule row (type 2) is in its package's
+    // list in m_mapPackageRules; a rule whose flag byte was exactly 1 at load is registered with the
+    // engines. The system never writes the table's content, only bit 0 of a rule's `active`.
+    //
+    // Locks: m_RuleNameLock before m_PackageRulesLock, wherever both are held; both before the
+    // database's thread limit and pool. Loading holds both while it registers rules and updates the
+    // table, deliberately, so a query sees a loaded package whole or not at all; each query takes
+    // one of them.
+
+    // Puts the rows into both maps (a name already present keeps its name; a rule already in memory
+    // is skipped with a level-4 trace) and registers the rules whose flag byte is 1, in the
+    // registry's order. A rule the engines refuse stays in memory with bit 0 clear, is written off
+    // in the table, and its key is appended to `failedKeys`. The rows' alarm lists are filled.
+    void loadInnerCorRuleToMem(std::list<InnerCorRuleAttr_t>& rows, std::list<std::string>& failedKeys);
+    // Reads the rows of the ids again and loads them as above, then tells the clients (message 66).
+    // FM_FAIL when no condition can be built for the ids (none given, database down): nothing read
+    // or sent; the read's code when it fails: nothing sent. Otherwise, counting only the keys this
+    // call appended: FM_FAIL when there are as many as ids, FM_HOK when there are some, else FM_OK.
+    int32_t reloadInnerCorRule(const std::list<int32_t>& ids, std::list<std::string>& failedKeys);
+    // The name of the rule or package; `name` unchanged when the id is unknown.
+    void getNameById(int32_t id, std::string& name);
+    // Whether the id is a rule or package in memory.
+    bool IsExistInterCorRule(int32_t id);
+    // Whether the first rule in memory with the id (packages ascending) has bit 0 set.
+    bool IsActiveInterCorRule(int32_t id);
+    // Rules of one package: with mode 1 `rules` becomes a copy of the whole package; with another
+    // mode the package's rules whose id is in `ids` are appended, in list order. FM_FAIL for an
+    // unknown package, `rules` unchanged; FM_OK otherwise.
+    int32_t getInnerCorRules(int32_t packageId, uint8_t mode, const std::set<int32_t>& ids,
+                             std::list<CorrelateRule_t>& rules);
+    // Every rule in memory under its key (packages ascending, list order); a key already present
+    // keeps its first rule. FM_OK.
+    int32_t getInnerCorRules(std::map<std::string, CorrelateRule_t>& rules);
+    // The SQL expression that sets (value 1) or clears (any other value) one bit of the column, for
+    // the database type (Oracle or another). A bit outside 0..31 gives an empty expression.
+    static void setFlagForDBRecords(int32_t value, const std::string& column, int32_t bit,
+                                    std::string& expression);
+    // Sets (value 1) or clears (value 0) one bit of a rule's flag byte.
+    static void setFlagForActive(int8_t& flags, uint8_t bit, uint8_t value);
+
     static std::atomic<CCorrelateTask*> m_pInstance;
     static ACE_Thread_Mutex m_InstanceMutex;
     // Thread id -> engine id; entries are added, never removed.
@@ -90,6 +139,8 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     static int32_t m_lEngineIDAllocator;
 
   private:
+    friend struct test::CCorrelateTaskPeer;
+
     CCorrelateTask(const std::string& name, long threadCount);
     static CCorrelateTask* Create();
 
@@ -97,9 +148,23 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     // m_InstanceMutex, so they reach the task through `this`, never Instance().
     void loadUserCorRules();
     void unloadUserCorRules();
-    void loadInnerCorRules();
 
     bool m_bEngineSwitch;  // correlation on; read once at construction
+
+    // --- Inner correlation rules (correlate_task_inner_rules.cpp) ---
+    // Loads every row of the table at creation and registers the active rules; a failed read is
+    // traced and loading goes on with the rows delivered.
+    void loadInnerCorRules();
+    // Registers one rule; when the engines refuse it, bit 0 of its row is cleared. FM_OK;
+    // FM_ENGINE_RULE_FAIL when refused and written off; the table update's code when that fails too.
+    int32_t loadActiveInnerCorRule(const CorrelateRule_t& rule);
+
+    // Package id -> its rules in registration order.
+    std::map<int32_t, std::list<CorrelateRule_t>> m_mapPackageRules;
+    Lock m_PackageRulesLock;  // guards m_mapPackageRules; taken after m_RuleNameLock
+    // Rule or package id -> its name.
+    std::map<int32_t, std::string> m_mapRuleName;
+    Lock m_RuleNameLock;  // guards m_mapRuleName; taken before m_PackageRulesLock
 };
 
 }  // namespace Norvfm

@@ -40,7 +40,6 @@ InnerCorRuleAttr_t RowOf(SACommand& select) {
 
 int32_t CCorRuleLog::loadInnerCorRuleFromDB(const std::string& statement,
                                             std::list<InnerCorRuleAttr_t>& rows) {
-    host::Journal("CCorRuleLog::loadInnerCorRuleFromDB");
     host::CDBStep step("CCorRuleLog::loadInnerCorRuleFromDB", __FILE__, __LINE__);
     if (!step.connection()) return step.code();
     try {
