@@ -10,10 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
 
 #include "alarm_road.h"
+#include "fm_common/central_cfg.h"
+#include "fm_correlate_common/cor_rule_log.h"
+#include "fmdb_common/db_maintain.h"
+#include "fmtask/correlate_task.h"
+#include "fmtask/result_codes.h"
 #include "host_service.h"
 
 namespace {
@@ -58,7 +65,77 @@ constexpr const char* kExportedSymbols[] = {
     "_ZN6Norvfm15CAlmOperateTask13RaiseCorAlarmERKl",
     // CAlmOperateTask::doRaiseCorAlarm
     "_ZN6Norvfm15CAlmOperateTask15doRaiseCorAlarmERSt3mapIiNS_12CorAlmAttr_tESt4lessIiESaISt4pairIKiS2_EEE",
+    // CCorrelateTask's inner correlation rules
+    "_ZN6Norvfm14CCorrelateTask21loadInnerCorRuleToMemERNSt7__cxx114listINS_18InnerCorRuleAttr_tESaIS"
+    "3_EEERNS2_INS1_12basic_stringIcSt11char_traitsIcESaIcEEESaISB_EEE",
+    "_ZN6Norvfm14CCorrelateTask18reloadInnerCorRuleERKNSt7__cxx114listIiSaIiEEERNS2_INS1_12basic_stri"
+    "ngIcSt11char_traitsIcESaIcEEESaISB_EEE",
+    "_ZN6Norvfm14CCorrelateTask11getNameByIdEiRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+    "_ZN6Norvfm14CCorrelateTask19IsExistInterCorRuleEi",
+    "_ZN6Norvfm14CCorrelateTask20IsActiveInterCorRuleEi",
+    "_ZN6Norvfm14CCorrelateTask16getInnerCorRulesEihRKSt3setIiSt4lessIiESaIiEERNSt7__cxx114listINS_15"
+    "CorrelateRule_tESaISA_EEE",
+    "_ZN6Norvfm14CCorrelateTask16getInnerCorRulesERSt3mapINSt7__cxx1112basic_stringIcSt11char_traitsI"
+    "cESaIcEEENS_15CorrelateRule_tESt4lessIS7_ESaISt4pairIKS7_S8_EEE",
+    "_ZN6Norvfm14CCorrelateTask19setFlagForDBRecordsEiRKNSt7__cxx1112basic_stringIcSt11char_traitsIcE"
+    "SaIcEEEiRS6_",
+    "_ZN6Norvfm14CCorrelateTask16setFlagForActiveERahh",
 };
+
+// The example host's database: a file in a folder of its own, removed at the end, with one package
+// of inner correlation rules (package 500: one rule switched on, one off).
+constexpr int32_t kExamplePackage = 500;
+
+class ExampleDatabase {
+  public:
+    ExampleDatabase() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fmtask-host-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        m_folder = pattern;
+        Norvfm::CCentralCfg::instance()->SetParamValue(Norvfm::FMDB_SETTING_PATH, Norvfm::FMDB_SETTING_FILE,
+                                                       m_folder + "/fm.db");
+    }
+    ~ExampleDatabase() {
+        std::error_code ignored;
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+    }
+    bool SeedPackage() const {
+        if (m_folder.empty()) return false;
+        std::list<Norvfm::InnerCorRuleAttr_t> rows(3);
+        int32_t id = kExamplePackage;
+        for (Norvfm::InnerCorRuleAttr_t& row : rows) {
+            row.ruleId = id++;
+            row.packageId = kExamplePackage;
+            row.name = row.ruleId == kExamplePackage ? "Example package"
+                                                     : "Example rule " + std::to_string(row.ruleId);
+            row.type = row.ruleId == kExamplePackage ? 1 : Norvfm::INNER_ROW_RULE;
+            row.ruleKey = "example." + std::to_string(row.ruleId);
+            row.ruleContent = "example content";
+            row.corAlarms = "5,1,5,2";
+            row.active = row.ruleId == kExamplePackage + 1 ? 1 : 0;
+        }
+        return Norvfm::CCorRuleLog::instance()->SeedInnerRows(rows) == Norvfm::FM_OK;
+    }
+    const std::string& Folder() const { return m_folder; }
+
+  private:
+    std::string m_folder;
+};
+
+// The example package as the correlation task loaded it.
+void ReportInnerRules() {
+    Norvfm::CCorrelateTask* task = Norvfm::CCorrelateTask::m_pInstance.load();
+    if (!task) return;
+    std::string name;
+    task->getNameById(kExamplePackage, name);
+    std::list<Norvfm::CorrelateRule_t> rules;
+    task->getInnerCorRules(kExamplePackage, 1, {}, rules);
+    int active = 0;
+    for (const Norvfm::CorrelateRule_t& rule : rules)
+        if (task->IsActiveInterCorRule(rule.ruleId.getRuleID())) ++active;
+    std::printf("host: inner rules: package %d \"%s\", %d rules, %d switched on\n", kExamplePackage,
+                name.c_str(), static_cast<int>(rules.size()), active);
+}
 
 bool CheckExports(const std::string& library) {
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -115,6 +192,14 @@ int main(int argc, char** argv) {
     }
     if (!CheckExports(library)) return 1;
 
+    // Before the correlation task starts: it loads the inner rules when it is created.
+    ExampleDatabase database;
+    if (!database.SeedPackage()) {
+        std::fprintf(stderr, "host: cannot set up the example database\n");
+        return 1;
+    }
+    std::printf("host: database %s/fm.db (setting /fmdb/sqlite DBFile)\n", database.Folder().c_str());
+
     std::printf("host: %d engines, %lld records, correlation %s\n", config.engines,
                 static_cast<long long>(config.records), config.correlation ? "on" : "off");
     Norvfm::road::AlarmRoad road(config);
@@ -125,6 +210,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(now.persisted));
         std::fflush(stdout);
     });
+    ReportInnerRules();
     road.Stop();
     const Norvfm::road::RoadSummary s = road.Summary();
     std::printf("host: summary\n");

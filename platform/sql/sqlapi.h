@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fmhost_export.h"
@@ -28,7 +29,9 @@ class FMHOST_API SAString {
     const char* GetMultiByteChars() const { return m_text.c_str(); }
     size_t GetLength() const { return m_text.size(); }
     bool IsEmpty() const { return m_text.empty(); }
-    const std::string& str() const { return m_text; }
+    const std::string& str() const& { return m_text; }
+    // A temporary gives its text away (a fetched field's text is read without a second copy).
+    std::string str() && { return std::move(m_text); }
     bool operator==(const SAString& other) const { return m_text == other.m_text; }
 
   private:

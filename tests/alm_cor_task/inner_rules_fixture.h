@@ -16,22 +16,13 @@
 #include "fm_message/message_send_tool.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/result_codes.h"
+#include "alm_cor_task/correlate_task_peer.h"
 #include "support/host_fixture.h"
 #include "support/inner_rows.h"
 #include "support/temp_db.h"
 
 namespace Norvfm {
 namespace test {
-
-// The task's memory as tests and benchmarks need to reach it.
-struct CCorrelateTaskPeer {
-    static void ForgetInnerRules(CCorrelateTask& task) {
-        Lock_Guard names(task.m_RuleNameLock);
-        Lock_Guard packages(task.m_PackageRulesLock);
-        task.m_mapPackageRules.clear();
-        task.m_mapRuleName.clear();
-    }
-};
 
 class InnerRulesTest : public HostTest {
   protected:
