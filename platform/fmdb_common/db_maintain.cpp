@@ -80,19 +80,16 @@ int32_t CDBService::Init(int connections) {
         return FM_DB_CONNECT_FAIL;
     }
     if (connections < 1) connections = 1;
+    const int busyTimeoutMs = std::max(kMinBusyTimeoutMs, getConnPoolTimeOut());
     try {
-        std::unique_ptr<CFMDBConnPool> pool =
-            CreatePool(file, connections, std::max(kMinBusyTimeoutMs, getConnPoolTimeOut()));
+        // The table is made on a connection of its own, so the pool's connections are only lent.
         {
-            FMAutoTransaction lease(pool.get(), getConnPoolTimeOut());
-            if (!lease.getConn() || !lease.getConn()->isConnected()) {
-                Trace(TRACE_ERROR, "CDBMaintain::Init, no connection to %s", file.c_str());
-                return FM_DB_CONNECT_FAIL;
-            }
-            SACommand create(lease.getConn(), kCreateInnerRuleTable);
+            SAConnection installer;
+            installer.Connect(file, busyTimeoutMs);
+            SACommand create(&installer, kCreateInnerRuleTable);
             create.Execute();
         }
-        m_pool = std::move(pool);
+        m_pool = CreatePool(file, connections, busyTimeoutMs);
     } catch (const SAException& e) {
         Trace(TRACE_ERROR, "CDBMaintain::Init, database cannot be opened: %s", e.what());
         return FM_DB_CONNECT_FAIL;

@@ -2,6 +2,7 @@
 // ids table of an "in" condition, and the rule store's reads and updates of "tbl_inner_corRule".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "fm_correlate_common/cor_rule_log.h"
 #include "fmdb_common/db_maintain.h"
 #include "fmtask/result_codes.h"
+#include "support/db_faults.h"
 #include "support/host_fixture.h"
 #include "support/inner_rows.h"
 #include "support/temp_db.h"
@@ -210,6 +212,52 @@ TEST_F(InnerRuleStoreTest, InConditionRefusesWhatItCannotBuild) {
     CCentralCfg::instance()->RemoveParamValue(FMDB_SETTING_PATH, FMDB_SETTING_FILE);
     EXPECT_FALSE(CTempTableGuard("").getSqlInCond({1}, condition));
     EXPECT_EQ(condition, "kept");
+}
+
+// ---- database faults ----
+
+struct DBFaultCase {
+    const char* name;
+    std::function<std::unique_ptr<host::CDBService>()> make;
+};
+
+void PrintTo(const DBFaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InnerRuleStoreFaultTest : public InnerRuleStoreTest,
+                                public ::testing::WithParamInterface<DBFaultCase> {};
+
+TEST_P(InnerRuleStoreFaultTest, NoUsableConnectionGivesConnectFailure) {
+    host::CDBService::Install(GetParam().make());
+    std::list<InnerCorRuleAttr_t> rows;
+    EXPECT_EQ(Store().loadInnerCorRuleFromDB(kSelectAll, rows), FM_DB_CONNECT_FAIL);
+    EXPECT_TRUE(rows.empty());
+    FailMap_t failures;
+    EXPECT_EQ(Store().updateInnerRuleIsActiveInDB(5, " active | 1 ", failures), FM_DB_CONNECT_FAIL);
+    EXPECT_EQ(failures[FM_DB_CONNECT_FAIL], std::list<int32_t>{5});
+    std::string condition = "kept";
+    EXPECT_FALSE(CTempTableGuard("").getSqlInCond({1, 2}, condition));
+    EXPECT_EQ(condition, "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InnerRuleStoreFaultTest,
+    ::testing::Values(
+        DBFaultCase{"InitFails", [] { return std::make_unique<FailingInitDBService>(); }},
+        DBFaultCase{"NoConnection",
+                    [] { return std::make_unique<FaultyPoolDBService>(PoolFault::NoConnection); }},
+        DBFaultCase{"Disconnected",
+                    [] { return std::make_unique<FaultyPoolDBService>(PoolFault::Disconnected); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(InnerRuleStoreTest, FailedCommitKeepsNothing) {
+    host::CDBService::Install(std::make_unique<FaultyPoolDBService>(PoolFault::CommitFails));
+    EXPECT_EQ(Store().SeedInnerRows({InnerRule(1, 100, 1)}), FM_FAIL);
+    std::string condition = "kept";
+    EXPECT_FALSE(CTempTableGuard("").getSqlInCond({1, 2}, condition));
+    EXPECT_EQ(m_db->QueryLong("select count(*) from tbl_inner_corRule"), 0);
+    EXPECT_EQ(Tables("tmp_in_cond_%"), 0) << "the ids table went with the rolled-back transaction";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "fmdb_common/thread_limit.h"
 #include "fmdb_common/trans_guard.h"
 #include "fmtask/result_codes.h"
+#include "support/db_faults.h"
 #include "support/host_fixture.h"
 #include "support/sync.h"
 #include "support/temp_db.h"
@@ -118,12 +119,6 @@ TEST_F(SqlLayerTest, UncommittedGuardLeavesNothing) {
     }
     EXPECT_EQ(A(1), 4);
 }
-
-// A connection whose commit fails after the work ran.
-class CommitFailsConnection : public SAPooledConnection {
-  public:
-    void Commit() override { throw SAException(-1, "commit refused"); }
-};
 
 TEST_F(SqlLayerTest, FailedCommitIsRolledBackByTheGuard) {
     CommitFailsConnection connection;
