@@ -39,6 +39,19 @@ TEST_F(InnerRulesTest, CreationLoadsNamesSortedPackageAndRegistersOnlyFlagOne) {
     EXPECT_EQ(InnerRuleMessages(), 0u) << "loading at creation tells no one";
 }
 
+TEST_F(InnerRulesTest, NewInstanceRegistersTheInnerRulesAgain) {
+    Seed({PackageRow(100), InnerRule(5, 100, 1)});
+    Task();
+    StopTask();
+    EXPECT_EQ(RegistryCalls("delRule", 5), 0) << "the destructor unregisters user rules only";
+    EXPECT_TRUE(Registry().IsRegistered(5));
+    Task();
+    EXPECT_EQ(RegistryCalls("addRule", 5), 2);
+    EXPECT_TRUE(Registry().IsRegistered(5));
+    EXPECT_EQ(FlagInMemory(5), 1);
+    EXPECT_EQ(TableActive(5), 1);
+}
+
 TEST_F(InnerRulesTest, RegisteredRuleCarriesTheRowForTheEngines) {
     Seed({PackageRow(100), InnerRule(5, 100, 1, "5,1,5,2")});
     std::map<std::string, CorrelateRule_t> rules;
