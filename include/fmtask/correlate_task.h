@@ -21,6 +21,9 @@
 
 namespace Norvfm {
 
+template <class T>
+class SingletonLease;
+
 class FMTASK_API CCorrelateTask : public CThreadTask {
   public:
     // Creates the task on first use: gives the engine library its engine count, builds the task
@@ -92,6 +95,7 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
   private:
     CCorrelateTask(const std::string& name, long threadCount);
     static CCorrelateTask* Create();
+    friend SingletonLease<CCorrelateTask> LeaseCorrelateTask();
 
     // Register the enabled user rules at creation, unregister them at destruction. Both run under
     // m_InstanceMutex, so they reach the task through `this`, never Instance().
