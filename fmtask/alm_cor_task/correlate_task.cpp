@@ -65,7 +65,7 @@ CCorrelateTask* CCorrelateTask::Create() {
 
 CCorrelateTask* CCorrelateTask::Instance() {
     try {
-        return DoubleCheckedInstance(m_pInstance, m_InstanceMutex, g_gate, &CCorrelateTask::Create);
+        return HostInstance(m_pInstance, m_InstanceMutex, &CCorrelateTask::Create);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CCorrelateTask::Instance, throw some exception!");
         return nullptr;

@@ -8,15 +8,23 @@
 #include <ace/Thread_Mutex.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 namespace Norvfm {
 
+// Counts the host's creations of the library's singletons: a shutdown lasts from a destroy until
+// the host creates any singleton again (a new start-up).
+inline std::atomic<uint64_t>& HostCreations() {
+    static std::atomic<uint64_t> count{0};
+    return count;
+}
+
 // What the library's own threads need to reach a singleton during shutdown: whether the host
-// destroyed it since it last created it (then those threads must not bring it back), and how many
-// of those threads are inside a call on it (destroy deletes it only once none is).
+// destroyed it in this shutdown (then those threads must not bring it back), and how many of those
+// threads are inside a call on it (destroy deletes it only once none is).
 struct SingletonGate {
-    std::atomic<bool> retired{false};
+    std::atomic<uint64_t> retiredAt{UINT64_MAX};  // HostCreations() at the destroy
     std::atomic<int> users{0};
 };
 
@@ -54,15 +62,16 @@ class SingletonLease {
     SingletonGate* m_gate = nullptr;
 };
 
-// The host's lookup: creates the instance when there is none, also after a destroy.
+// The host's lookup of a singleton the library's threads lease: creates the instance when there is
+// none, also after a destroy (a creation by the host starts a new start-up for the leases).
 template <class T, class Make>
-T* DoubleCheckedInstance(std::atomic<T*>& instance, ACE_Thread_Mutex& mutex, SingletonGate& gate, Make make) {
+T* HostInstance(std::atomic<T*>& instance, ACE_Thread_Mutex& mutex, Make make) {
     T* object = instance.load(std::memory_order_acquire);
     if (object) return object;
     ACE_Guard<ACE_Thread_Mutex> guard(mutex);
-    gate.retired.store(false);
     object = instance.load(std::memory_order_relaxed);
     if (!object) {
+        HostCreations().fetch_add(1);
         object = make();
         instance.store(object, std::memory_order_release);
     }
@@ -79,7 +88,9 @@ SingletonLease<T> LeaseInstance(std::atomic<T*>& instance, ACE_Thread_Mutex& mut
     gate.users.fetch_add(1);
     if (T* object = instance.load()) return SingletonLease<T>(object, &gate);
     gate.users.fetch_sub(1);
-    auto retired = [&gate] { return gate.retired.load() && LiveLibraryTasks().load() > 0; };
+    auto retired = [&gate] {
+        return gate.retiredAt.load() == HostCreations().load() && LiveLibraryTasks().load() > 0;
+    };
     if (!mayCreate || retired()) return SingletonLease<T>();
     // A destroy may hold the class mutex while it waits for the leases: none is held here.
     ACE_Guard<ACE_Thread_Mutex> guard(mutex);
@@ -98,7 +109,7 @@ SingletonLease<T> LeaseInstance(std::atomic<T*>& instance, ACE_Thread_Mutex& mut
 // class mutex), then waits until no lease on it is left; called outside the class mutex.
 template <class T>
 T* RetireInstanceLocked(std::atomic<T*>& instance, SingletonGate& gate) {
-    gate.retired.store(true);
+    gate.retiredAt.store(HostCreations().load());
     return instance.exchange(nullptr);
 }
 inline void WaitForLeases(SingletonGate& gate) {

@@ -19,14 +19,22 @@ void PauseIdlePass() {
 }
 
 bool FailureTraceLimiter::Due(int32_t& skipped) {
+    const void* clock = COsSeam::instance();
     const int32_t now = GetCurrentUtcTime();
-    int32_t last = m_lastSecond.load();
-    if (last != now && m_lastSecond.compare_exchange_strong(last, now)) {
-        skipped = m_skipped.exchange(0);
-        return true;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (clock != m_clock || now != m_second) {
+        m_clock = clock;
+        m_second = now;
+        m_traced = 0;
     }
-    m_skipped.fetch_add(1);
-    return false;
+    if (m_traced >= kBurst) {
+        ++m_skipped;
+        return false;
+    }
+    ++m_traced;
+    skipped = m_skipped;
+    m_skipped = 0;
+    return true;
 }
 
 }  // namespace Norvfm

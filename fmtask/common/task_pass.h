@@ -3,8 +3,8 @@
 // a trace of a repeated failure that does not flood the trace, and the guard of one host call.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "common/fm_trace.h"
 
@@ -18,16 +18,21 @@ int CorrelationEngineCount(const char* caller);
 constexpr uint32_t kIdlePassPauseMs = 20;
 void PauseIdlePass();
 
-// Lets the first failure through, then one a second (by the os clock), each saying how many were
-// left out in between.
+// Lets the first few failures of a second through (by the os clock), then none until the next
+// second, the next traced one saying how many were left out. A new clock (the os seam replaced)
+// starts afresh.
 class FailureTraceLimiter {
   public:
     // True when this failure is to be traced; `skipped` then says how many were not since the last.
     bool Due(int32_t& skipped);
 
   private:
-    std::atomic<int32_t> m_lastSecond{INT32_MIN};
-    std::atomic<int32_t> m_skipped{0};
+    static constexpr int32_t kBurst = 3;
+    std::mutex m_mutex;
+    const void* m_clock = nullptr;
+    int32_t m_second = 0;
+    int32_t m_traced = 0;
+    int32_t m_skipped = 0;
 };
 
 // Runs one host call (`step`) of a pass; an exception is traced at level 5 ("<where>, throw some

@@ -69,7 +69,7 @@ CAlmPersistBufferMgr::~CAlmPersistBufferMgr() = default;
 
 CAlmPersistBufferMgr* CAlmPersistBufferMgr::instance() {
     try {
-        return DoubleCheckedInstance(m_pInstance, m_instanceMutex, g_gate, &CAlmPersistBufferMgr::Create);
+        return HostInstance(m_pInstance, m_instanceMutex, &CAlmPersistBufferMgr::Create);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmPersistBufferMgr::instance, throw some exception!");
         return nullptr;

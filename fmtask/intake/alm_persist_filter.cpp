@@ -24,8 +24,7 @@ CAlmPersistFilter::CAlmPersistFilter() : m_persistStyle(ALM_PERSIST_STYLE_NONE) 
 
 CAlmPersistFilter* CAlmPersistFilter::instance() {
     try {
-        return DoubleCheckedInstance(m_pInstance, m_instanceMutex, g_gate,
-                                     [] { return new CAlmPersistFilter; });
+        return HostInstance(m_pInstance, m_instanceMutex, [] { return new CAlmPersistFilter; });
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmPersistFilter::instance, throw some exception!");
         return nullptr;

@@ -79,7 +79,7 @@ CAlmRecTask::~CAlmRecTask() {
 
 CAlmRecTask* CAlmRecTask::Instance() {
     try {
-        return DoubleCheckedInstance(m_AlmRceTask, m_InstanceMutex, g_gate, [] { return new CAlmRecTask; });
+        return HostInstance(m_AlmRceTask, m_InstanceMutex, [] { return new CAlmRecTask; });
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmRecTask::Instance, throw some exception!");
         return nullptr;

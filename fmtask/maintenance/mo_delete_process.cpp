@@ -69,7 +69,7 @@ CMODeleteProcess* CMODeleteProcess::Create() {
 
 CMODeleteProcess* CMODeleteProcess::instance() {
     try {
-        return DoubleCheckedInstance(_instance, m_mtxInstance, g_gate, &CMODeleteProcess::Create);
+        return HostInstance(_instance, m_mtxInstance, &CMODeleteProcess::Create);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CMODeleteProcess::instance, throw some exception!");
         return nullptr;

@@ -104,10 +104,6 @@ class AlmRecTaskTest : public test::HostTest {
         m_pool->SetWaitBound(5);
     }
     void TearDown() override {
-        CAlmRecTask::Destroy();
-        CMODeleteProcess::destroy();
-        CAlmPersistFilter::destroy();
-        CAlmPersistBufferMgr::destroy();
         CFMTaskBufMgr::instance()->unRegiste("scripted");
         HostTest::TearDown();
     }
