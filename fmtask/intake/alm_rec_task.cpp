@@ -170,33 +170,35 @@ void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms) {
     if (batch.empty()) return;
 
     std::list<FMNameValue_t> matches;
-    // Held for the walk: a destroy of the MO-delete task waits until the walk is over. Without the
-    // task (destroyed, or the service stopping) no record counts as one of a deleted MO.
-    SingletonLease<CMODeleteProcess> moDelete = LeaseMODeleteProcess();
-    if (!moDelete)
-        FMTRACE(TRACE_WARNING, "CAlmRecTask::getAlarms, no MO-delete task, deleted MOs not checked");
-    for (auto it = batch.begin(); it != batch.end();) {
-        const AlmRecord_t* record = it->get();
-        if (!record) {
-            FMTRACE(TRACE_ERROR, "CAlmRecTask::getAlarms, alarm handle without record dropped");
+    {
+        // Held for the walk: a destroy of the MO-delete task waits until the walk is over. Without the
+        // task (destroyed, or the service stopping) no record counts as one of a deleted MO.
+        SingletonLease<CMODeleteProcess> moDelete = LeaseMODeleteProcess();
+        if (!moDelete)
+            FMTRACE(TRACE_WARNING, "CAlmRecTask::getAlarms, no MO-delete task, deleted MOs not checked");
+        for (auto it = batch.begin(); it != batch.end();) {
+            const AlmRecord_t* record = it->get();
+            if (!record) {
+                FMTRACE(TRACE_ERROR, "CAlmRecTask::getAlarms, alarm handle without record dropped");
+                it = batch.erase(it);
+                continue;
+            }
+            bool deleted = false;
+            if (moDelete)
+                GuardedStep("CAlmRecTask::getAlarms", "checkIfDeletedMOAlarm",
+                            [&] { deleted = moDelete->checkIfDeletedMOAlarm(*record); });
+            FMNameValue_t pair;
+            if (!deleted || !GuardedStep("CAlmRecTask::getAlarms", "CreateAlmMatchInfo", [&] {
+                    QVFMAlarmDefineUtil::CreateAlmMatchInfo(*record, pair.name, pair.value);
+                })) {
+                ++it;
+                continue;
+            }
+            matches.push_back(pair);
+            FMTRACE(TRACE_PROGRESS, "CAlmRecTask::getAlarms,deleted NE alarms,NEFDN:%s,Csn:%d, DevCsn:%d",
+                    record->nefdn.c_str(), record->csn, record->devCsn);
             it = batch.erase(it);
-            continue;
         }
-        bool deleted = false;
-        if (moDelete)
-            GuardedStep("CAlmRecTask::getAlarms", "checkIfDeletedMOAlarm",
-                        [&] { deleted = moDelete->checkIfDeletedMOAlarm(*record); });
-        FMNameValue_t pair;
-        if (!deleted || !GuardedStep("CAlmRecTask::getAlarms", "CreateAlmMatchInfo", [&] {
-                QVFMAlarmDefineUtil::CreateAlmMatchInfo(*record, pair.name, pair.value);
-            })) {
-            ++it;
-            continue;
-        }
-        matches.push_back(pair);
-        FMTRACE(TRACE_PROGRESS, "CAlmRecTask::getAlarms,deleted NE alarms,NEFDN:%s,Csn:%d, DevCsn:%d",
-                record->nefdn.c_str(), record->csn, record->devCsn);
-        it = batch.erase(it);
     }
     if (!matches.empty())
         GuardedStep("CAlmRecTask::getAlarms", "processEvent",
