@@ -1,5 +1,6 @@
 #include "common/task_pass.h"
 
+#include "common/singleton.h"
 #include "fm_common/norv_setting_op.h"
 #include "os/os_seam.h"
 
@@ -19,11 +20,11 @@ void PauseIdlePass() {
 }
 
 bool FailureTraceLimiter::Due(int32_t& skipped) {
-    const void* clock = COsSeam::instance();
+    const uint64_t startUp = HostCreations().load();
     const int32_t now = GetCurrentUtcTime();
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (clock != m_clock || now != m_second) {
-        m_clock = clock;
+    if (startUp != m_startUp || now != m_second) {
+        m_startUp = startUp;
         m_second = now;
         m_traced = 0;
     }

@@ -19,8 +19,8 @@ constexpr uint32_t kIdlePassPauseMs = 20;
 void PauseIdlePass();
 
 // Lets the first few failures of a second through (by the os clock), then none until the next
-// second, the next traced one saying how many were left out. A new clock (the os seam replaced)
-// starts afresh.
+// second, the next traced one saying how many were left out. A new start-up (the host created a
+// singleton since) starts afresh.
 class FailureTraceLimiter {
   public:
     // True when this failure is to be traced; `skipped` then says how many were not since the last.
@@ -29,7 +29,7 @@ class FailureTraceLimiter {
   private:
     static constexpr int32_t kBurst = 3;
     std::mutex m_mutex;
-    const void* m_clock = nullptr;
+    uint64_t m_startUp = 0;
     int32_t m_second = 0;
     int32_t m_traced = 0;
     int32_t m_skipped = 0;
