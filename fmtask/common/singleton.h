@@ -28,15 +28,14 @@ struct SingletonGate {
     std::atomic<int> users{0};
 };
 
-// The library's worker tasks alive now (built and not yet deleted). Only their threads reach
+// The library's worker tasks alive now: a task counts itself at the end of its constructor and
+// uncounts itself in its destructor, after the stop that joins its threads. Only their threads reach
 // singletons through leases, so once none is alive a destroy no longer keeps a singleton from being
 // made again (the shutdown it belonged to is over).
 inline std::atomic<int>& LiveLibraryTasks() {
     static std::atomic<int> count{0};
     return count;
 }
-// A worker task counts itself at the end of its constructor and uncounts itself in its destructor,
-// after the stop that joins its threads.
 
 // A library thread's hold on a singleton: the object stays alive while the lease lives.
 template <class T>
@@ -105,8 +104,9 @@ SingletonLease<T> LeaseInstance(std::atomic<T*>& instance, ACE_Thread_Mutex& mut
     return SingletonLease<T>(object, &gate);
 }
 
-// Marks the singleton destroyed for the library's threads and unpublishes it (the caller holds the
-// class mutex), then waits until no lease on it is left; called outside the class mutex.
+// Marks the singleton destroyed for the library's threads and unpublishes it; the caller holds the
+// class mutex. WaitForLeases then waits until no lease on the object is left (the leases take no
+// class mutex while they hold the object, so it may be called with the class mutex held).
 template <class T>
 T* RetireInstanceLocked(std::atomic<T*>& instance, SingletonGate& gate) {
     gate.retiredAt.store(HostCreations().load());
