@@ -17,6 +17,7 @@
 #include "fmtask/alm_rec_task.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/mo_delete_process.h"
+#include "shut_down.h"
 
 namespace Norvfm {
 namespace road {
@@ -177,14 +178,11 @@ void AlarmRoad::Stop() {
     if (!m_started) return;
     m_started = false;
     m_receiverStarted = false;
-    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
-    CAlmRecTask::Destroy();  // its stop sets every engine buffer's exit flag
-    CCorrelateTask::Destroy();
-    CMODeleteProcess::destroy();
-    if (CAlmPersistBufferMgr* persist = CAlmPersistBufferMgr::instance()) persist->wakeUpThread();
-    if (m_consumer.joinable()) m_consumer.join();
-    CAlmPersistBufferMgr::destroy();
-    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_RUNNING);
+    ShutDownSteps steps;
+    steps.joinPersistConsumer = [this] {
+        if (m_consumer.joinable()) m_consumer.join();
+    };
+    ShutDownLibrary(steps);
 }
 
 RoadSummary AlarmRoad::Summary() const {

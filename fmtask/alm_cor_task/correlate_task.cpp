@@ -2,11 +2,14 @@
 
 #include <ace/Guard_T.h>
 
+#include <chrono>
 #include <memory>
 
 #include "common/fm_trace.h"
+#include "common/library_lookup.h"
 #include "common/service_stop.h"
 #include "common/singleton.h"
+#include "common/task_pass.h"
 #include "fm_common/norv_setting_op.h"
 #include "fm_correlate_common/correlate_buff.h"
 #include "fm_correlate_common/correlate_maintain.h"
@@ -21,6 +24,10 @@ namespace {
 // An engine holding this many objects or more is not fed; its thread polls once a second instead.
 constexpr long kEngineObjectLimit = 7000;
 constexpr uint32_t kEngineFullPauseMs = 1000;
+// An empty fetch quicker than this did not wait: the input side is closed (or was just woken).
+constexpr std::chrono::microseconds kClosedFetchTime{500};
+
+SingletonGate g_gate;
 }  // namespace
 
 std::atomic<CCorrelateTask*> CCorrelateTask::m_pInstance{nullptr};
@@ -35,24 +42,18 @@ CCorrelateTask::CCorrelateTask(const std::string& name, long threadCount)
     loadInnerCorRules();
     m_bEngineSwitch = CCorrelateMaintain::instance()->GetEngineSwitchTag();
     FMTRACE(TRACE_PROGRESS, "CCorrelateTask:EngineSwitch[%d]", m_bEngineSwitch ? 1 : 0);
+    LiveLibraryTasks().fetch_add(1);
 }
 
 CCorrelateTask::~CCorrelateTask() {
     // No pass may run on a task that is going away.
     stop();
+    LiveLibraryTasks().fetch_sub(1);
     unloadUserCorRules();
 }
 
 CCorrelateTask* CCorrelateTask::Create() {
-    int engines = CNorvSettingOP::instance()->getCorEngineNum();
-    if (engines < 1) {
-        // No engine would leave the binding nothing to divide by.
-        FMTRACE(TRACE_WARNING,
-                "CCorrelateTask::Instance, correlation engine number %d invalid! Set default value:%d",
-                engines, 1);
-        engines = 1;
-    }
-    CCorrelateEngine::setEngineNum(engines);
+    CCorrelateEngine::setEngineNum(CorrelationEngineCount("CCorrelateTask::Instance"));
     std::unique_ptr<CCorrelateTask> task(
         new CCorrelateTask("CCorrelateTask_Task", CCorrelateEngine::getEngineNum()));
     task->open(0);
@@ -61,7 +62,7 @@ CCorrelateTask* CCorrelateTask::Create() {
 
 CCorrelateTask* CCorrelateTask::Instance() {
     try {
-        return DoubleCheckedInstance(m_pInstance, m_InstanceMutex, &CCorrelateTask::Create);
+        return HostInstance(m_pInstance, m_InstanceMutex, &CCorrelateTask::Create);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CCorrelateTask::Instance, throw some exception!");
         return nullptr;
@@ -72,11 +73,23 @@ void CCorrelateTask::Destroy() {
     try {
         // The mutex is held to the end, so no new instance registers rules while this one goes.
         ACE_Guard<ACE_Thread_Mutex> guard(m_InstanceMutex);
-        std::unique_ptr<CCorrelateTask> task(m_pInstance.exchange(nullptr, std::memory_order_acq_rel));
+        std::unique_ptr<CCorrelateTask> task(RetireInstanceLocked(m_pInstance, g_gate));
         if (!task) return;
+        // The MO-delete thread may be inside delMo; lookups take no class mutex while they hold it.
+        WaitForLeases(g_gate);
         task->stop();
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CCorrelateTask::Destroy, throw some exception!");
+    }
+}
+
+SingletonLease<CCorrelateTask> LeaseCorrelateTask() {
+    try {
+        return LeaseInstance(CCorrelateTask::m_pInstance, CCorrelateTask::m_InstanceMutex, g_gate,
+                             !ServiceStopping(), &CCorrelateTask::Create);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CCorrelateTask::Instance, throw some exception!");
+        return SingletonLease<CCorrelateTask>();
     }
 }
 
@@ -114,8 +127,15 @@ int CCorrelateTask::ProcessTask() {
         }
 
         AlmList batch;
+        const auto fetchStart = std::chrono::steady_clock::now();
         CCorrelateBuff::Instance(engineId)->FetchInRecords(batch);
-        if (batch.empty()) return FM_OK;
+        if (batch.empty()) {
+            // The fetch waits for input while the buffer is open; once it is closed at stop it
+            // comes back empty at once, and the pause keeps the thread from spinning until it is
+            // joined.
+            if (std::chrono::steady_clock::now() - fetchStart < kClosedFetchTime) PauseIdlePass();
+            return FM_OK;
+        }
         // At stop the fetched alarms are dropped.
         if (IsSystemStopping("CCorrelateTask::ProcessTask")) return FM_OK;
 
@@ -128,7 +148,11 @@ int CCorrelateTask::ProcessTask() {
         }
 
         if (m_bEngineSwitch) {
-            engine->correlate(batch);
+            const int32_t handed = static_cast<int32_t>(batch.size());
+            if (!GuardedStep("CCorrelateTask::ProcessTask", "correlate", [&] { engine->correlate(batch); }))
+                FMTRACE(TRACE_ERROR,
+                        "HM@%ld:CCorrelateTask::ProcessTask, engine failed, %d alarms not correlated",
+                        static_cast<long>(engineId), handed);
         } else {
             FMTRACE(TRACE_PROGRESS, "HM@%ld:CCorrelateTask::ProcessTask,AddOut(%d) m_bEngineSwitch:%d",
                     static_cast<long>(engineId), static_cast<int>(batch.size()), m_bEngineSwitch ? 1 : 0);
@@ -137,7 +161,12 @@ int CCorrelateTask::ProcessTask() {
         }
         return FM_OK;
     } catch (...) {
-        FMTRACE(TRACE_ERROR, "CCorrelateTask::ProcessTask, throw some exception!");
+        static FailureTraceLimiter limiter;
+        int32_t skipped = 0;
+        if (limiter.Due(skipped))
+            FMTRACE(TRACE_ERROR, "CCorrelateTask::ProcessTask, throw some exception! (%d like it not traced)",
+                    skipped);
+        PauseIdlePass();
         return FM_EXCEPTION;
     }
 }

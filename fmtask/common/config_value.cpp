@@ -1,21 +1,24 @@
 #include "common/config_value.h"
 
 #include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 namespace Norvfm {
 
-bool ParseWholeNumber(const std::string& text, int32_t& value) {
-    // strtoll would skip leading blanks; the whole text must be the number.
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(begin, &end, 10);
-    if (errno != 0 || end != begin + text.size() || number < INT32_MIN || number > INT32_MAX) return false;
-    value = static_cast<int32_t>(number);
+bool ReadSettingNumber(const std::string& text, int64_t low, int64_t high, int64_t& value) {
+    size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return false;
+    // Accumulated as a magnitude that stops growing past the range, so no text overflows.
+    const uint64_t cap = static_cast<uint64_t>(INT64_MAX);
+    uint64_t magnitude = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+        magnitude = magnitude > cap / 10 ? cap : magnitude * 10 + static_cast<uint64_t>(text[at] - '0');
+    }
+    if (magnitude > cap) magnitude = cap;
+    const int64_t number = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    value = number < low ? low : number > high ? high : number;
     return true;
 }
 

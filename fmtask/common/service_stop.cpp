@@ -5,8 +5,12 @@
 
 namespace Norvfm {
 
+bool ServiceStopping() {
+    return CFMServiceFlag::instance()->getServiceStatus() == FM_SERVICE_STOPPING;
+}
+
 bool IsSystemStopping(const char* function) {
-    if (CFMServiceFlag::instance()->getServiceStatus() != FM_SERVICE_STOPPING) return false;
+    if (!ServiceStopping()) return false;
     FMTRACE(TRACE_ERROR, "%s, the system is stopping!", function);
     return true;
 }

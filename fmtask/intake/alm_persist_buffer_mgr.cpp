@@ -1,11 +1,14 @@
 #include <ace/Guard_T.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/config_value.h"
 #include "common/fm_trace.h"
+#include "common/library_lookup.h"
+#include "common/service_stop.h"
 #include "common/singleton.h"
 #include "fm_common/central_cfg.h"
 #include "fmtask/alm_persist_buffer.h"
@@ -21,13 +24,6 @@ const std::string kGetOutBuffLimitKey = "GetOutBuffLimit";
 constexpr uint32_t kDefaultBuffCntLimit = 100000;
 constexpr uint32_t kDefaultGetOutBuffLimit = 200;
 
-// The number at the start of the text, as atoi reads it, without atoi's undefined overflow: texts
-// beyond the unsigned 32-bit range give its largest value.
-long long LeadingNumber(const std::string& text) {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return value > static_cast<long long>(UINT32_MAX) ? static_cast<long long>(UINT32_MAX) : value;
-}
-
 // One limit from "/norv/tazo/system": the default, with its trace, when the key is missing or its
 // value is below 1.
 uint32_t ReadLimit(const std::string& key, uint32_t fallback, const char* missingTrace,
@@ -37,12 +33,21 @@ uint32_t ReadLimit(const std::string& key, uint32_t fallback, const char* missin
         FMTRACE(TRACE_ERROR, "%s", missingTrace);
         return fallback;
     }
-    const long long limit = LeadingNumber(value);
-    if (limit < 1) {
+    int64_t limit = 0;
+    if (!ReadSettingNumber(value, 0, UINT32_MAX, limit) || limit < 1) {
         FMTRACE(TRACE_ERROR, "%s", smallTrace);
         return fallback;
     }
     return static_cast<uint32_t>(limit);
+}
+
+SingletonGate g_gate;
+
+// Managers destroyed by the host; kept (reachable, never freed) because a consumer thread may still
+// hold the pointer. One small object per destroy.
+std::vector<CAlmPersistBufferMgr*>& Retired() {
+    static std::vector<CAlmPersistBufferMgr*>* retired = new std::vector<CAlmPersistBufferMgr*>;
+    return *retired;
 }
 
 }  // namespace
@@ -52,17 +57,19 @@ ACE_Thread_Mutex CAlmPersistBufferMgr::m_instanceMutex;
 std::atomic<CAlmPersistBuffer*> CAlmPersistBufferMgr::m_pAlmPersistBuffer{nullptr};
 
 CAlmPersistBufferMgr::CAlmPersistBufferMgr()
-    : m_condition(m_mutex), m_bExit(false), m_idleCondition(m_mutex), m_poppers(0) {}
+    : m_condition(m_mutex), m_bExit(false), m_bDestroyed(false), m_idleCondition(m_mutex), m_poppers(0) {}
+
+CAlmPersistBufferMgr* CAlmPersistBufferMgr::Create() {
+    CAlmPersistBufferMgr* mgr = new CAlmPersistBufferMgr;
+    mgr->initialize();  // traces and answers false rather than throwing
+    return mgr;
+}
 
 CAlmPersistBufferMgr::~CAlmPersistBufferMgr() = default;
 
 CAlmPersistBufferMgr* CAlmPersistBufferMgr::instance() {
     try {
-        return DoubleCheckedInstance(m_pInstance, m_instanceMutex, [] {
-            CAlmPersistBufferMgr* mgr = new CAlmPersistBufferMgr;
-            mgr->initialize();  // traces and answers false rather than throwing
-            return mgr;
-        });
+        return HostInstance(m_pInstance, m_instanceMutex, &CAlmPersistBufferMgr::Create);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmPersistBufferMgr::instance, throw some exception!");
         return nullptr;
@@ -72,14 +79,26 @@ CAlmPersistBufferMgr* CAlmPersistBufferMgr::instance() {
 void CAlmPersistBufferMgr::destroy() {
     try {
         ACE_Guard<ACE_Thread_Mutex> guard(m_instanceMutex);
-        CAlmPersistBufferMgr* mgr = m_pInstance.exchange(nullptr, std::memory_order_acq_rel);
+        CAlmPersistBufferMgr* mgr = RetireInstanceLocked(m_pInstance, g_gate);
         if (!mgr) return;
-        // A consumer still in popAlarms is woken and leaves before its condition and buffer go.
+        // The receive thread's push is over before the buffer goes (its lease takes no class mutex).
+        WaitForLeases(g_gate);
+        // A consumer still in popAlarms is woken and leaves before the buffer goes.
         mgr->releasePoppers();
         delete m_pAlmPersistBuffer.exchange(nullptr, std::memory_order_acq_rel);
-        delete mgr;
+        Retired().push_back(mgr);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmPersistBufferMgr::destroy, throw some exception!");
+    }
+}
+
+SingletonLease<CAlmPersistBufferMgr> LeasePersistBufferMgr() {
+    try {
+        return LeaseInstance(CAlmPersistBufferMgr::m_pInstance, CAlmPersistBufferMgr::m_instanceMutex, g_gate,
+                             !ServiceStopping(), &CAlmPersistBufferMgr::Create);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmPersistBufferMgr::instance, throw some exception!");
+        return SingletonLease<CAlmPersistBufferMgr>();
     }
 }
 
@@ -134,13 +153,13 @@ bool CAlmPersistBufferMgr::pushAlarms(AlmList& alarms) {
 bool CAlmPersistBufferMgr::popAlarms(AlmList& alarms) {
     FuncTraceWrapper scope("CAlmPersistBufferMgr::popAlarms");
     try {
-        CAlmPersistBuffer* buffer = m_pAlmPersistBuffer.load(std::memory_order_acquire);
-        if (!buffer) return false;
-        enterPop();
+        if (!enterPop()) return false;
         struct Leave {
             CAlmPersistBufferMgr* mgr;
             ~Leave() { mgr->leavePop(); }
         } leave{this};
+        CAlmPersistBuffer* buffer = m_pAlmPersistBuffer.load(std::memory_order_acquire);
+        if (!buffer) return false;
         buffer->FetchRecords(alarms);
         if (!alarms.empty()) return true;
         {
@@ -151,6 +170,8 @@ bool CAlmPersistBufferMgr::popAlarms(AlmList& alarms) {
                 FMTRACE(TRACE_DETAIL, "CAlmPersistBufferMgr::popAlarms, buffer is empty, waiting");
                 m_condition.wait();
             }
+            // Woken by destroy: the buffer is about to go.
+            if (m_bDestroyed) return false;
         }
         return buffer->FetchRecords(alarms);
     } catch (...) {
@@ -181,9 +202,11 @@ bool CAlmPersistBufferMgr::isExit() {
     return m_bExit;
 }
 
-void CAlmPersistBufferMgr::enterPop() {
+bool CAlmPersistBufferMgr::enterPop() {
     ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    if (m_bDestroyed) return false;
     ++m_poppers;
+    return true;
 }
 
 void CAlmPersistBufferMgr::leavePop() {
@@ -194,6 +217,7 @@ void CAlmPersistBufferMgr::leavePop() {
 void CAlmPersistBufferMgr::releasePoppers() {
     ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
     m_bExit = true;
+    m_bDestroyed = true;
     m_condition.broadcast();
     // With the exit flag set no popper waits for records any more, so each one leaves.
     while (m_poppers > 0) m_idleCondition.wait();

@@ -3,10 +3,15 @@
 #include <vector>
 
 #include "common/fm_trace.h"
+#include "common/library_lookup.h"
+#include "common/service_stop.h"
 #include "common/singleton.h"
 #include "fmtask/alm_persist_buffer.h"
 
 namespace Norvfm {
+namespace {
+SingletonGate g_gate;
+}  // namespace
 
 std::atomic<CAlmPersistFilter*> CAlmPersistFilter::m_pInstance{nullptr};
 ACE_Thread_Mutex CAlmPersistFilter::m_instanceMutex;
@@ -19,7 +24,7 @@ CAlmPersistFilter::CAlmPersistFilter() : m_persistStyle(ALM_PERSIST_STYLE_NONE) 
 
 CAlmPersistFilter* CAlmPersistFilter::instance() {
     try {
-        return DoubleCheckedInstance(m_pInstance, m_instanceMutex, [] { return new CAlmPersistFilter; });
+        return HostInstance(m_pInstance, m_instanceMutex, [] { return new CAlmPersistFilter; });
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmPersistFilter::instance, throw some exception!");
         return nullptr;
@@ -27,7 +32,21 @@ CAlmPersistFilter* CAlmPersistFilter::instance() {
 }
 
 void CAlmPersistFilter::destroy() {
-    delete TakeInstance(m_pInstance, m_instanceMutex);
+    try {
+        delete RetireInstance(m_pInstance, m_instanceMutex, g_gate);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmPersistFilter::destroy, throw some exception!");
+    }
+}
+
+SingletonLease<CAlmPersistFilter> LeasePersistFilter() {
+    try {
+        return LeaseInstance(CAlmPersistFilter::m_pInstance, CAlmPersistFilter::m_instanceMutex, g_gate,
+                             !ServiceStopping(), [] { return new CAlmPersistFilter; });
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmPersistFilter::instance, throw some exception!");
+        return SingletonLease<CAlmPersistFilter>();
+    }
 }
 
 void CAlmPersistFilter::filterAlarms(AlmList& alarms) {
@@ -70,7 +89,7 @@ void CAlmPersistFilter::filterAlarms(AlmList& alarms) {
         for (auto it : leaving) removed.splice(removed.end(), alarms, it);
         if (copies.empty()) return;
         const int32_t copied = static_cast<int32_t>(copies.size());
-        CAlmPersistBufferMgr* buffer = CAlmPersistBufferMgr::instance();
+        SingletonLease<CAlmPersistBufferMgr> buffer = LeasePersistBufferMgr();
         if (!buffer || !buffer->pushAlarms(copies)) {
             // The flagged alarms have left the batch all the same: say how many are lost.
             FMTRACE(TRACE_ERROR,

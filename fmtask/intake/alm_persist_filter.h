@@ -12,12 +12,15 @@
 
 namespace Norvfm {
 
+template <class T>
+class SingletonLease;
+
 class CAlmPersistFilter {
   public:
     // Made on first use; nullptr only when it could not be made (traced).
     static CAlmPersistFilter* instance();
-    // Deletes the filter (host shutdown, tests); the next instance() reads the style again. Not to
-    // be called while the receive thread runs.
+    // Deletes the filter (host shutdown, tests) once the receive thread is out of it; the next
+    // instance() reads the style again.
     static void destroy();
 
     // The batch keeps, in order, the alarms that go on to alarm processing. Copies (new records in
@@ -31,6 +34,7 @@ class CAlmPersistFilter {
 
   private:
     CAlmPersistFilter();
+    friend SingletonLease<CAlmPersistFilter> LeasePersistFilter();
 
     ALM_PERSIST_STYLE m_persistStyle;
 };

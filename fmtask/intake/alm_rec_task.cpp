@@ -8,8 +8,10 @@
 
 #include "common/config_value.h"
 #include "common/fm_trace.h"
+#include "common/library_lookup.h"
 #include "common/service_stop.h"
 #include "common/singleton.h"
+#include "common/task_pass.h"
 #include "fm_alarmdef/alarm_define_util.h"
 #include "fm_common/calculate_time.h"
 #include "fm_common/central_cfg.h"
@@ -23,6 +25,7 @@
 #include "fm_message/message_send_tool.h"
 #include "fm_persistence/clear_match_mgr.h"
 #include "fm_persistence/event_log_mgr.h"
+#include "fmtask/alm_persist_buffer.h"
 #include "fmtask/mo_delete_process.h"
 #include "fmtask/result_codes.h"
 #include "intake/alm_persist_filter.h"
@@ -36,6 +39,10 @@ constexpr uint32_t kBackPressurePauseMs = 3000;
 constexpr uint32_t kPausedPassMs = 1000;
 constexpr uint32_t kRefetchPauseMs = 1000;
 constexpr int32_t kUnknownFdnId = -2;
+
+SingletonGate g_gate;
+// Serialises Init: a second Init waits for the first and then only rereads the mark.
+ACE_Thread_Mutex g_initMutex;
 
 bool hasRootAlarm(const AlmRecord_t& record) {
     return !record.getDevRootID().empty() || !record.getRootId().empty();
@@ -61,45 +68,70 @@ CAlmRecTask::CAlmRecTask()
     : CThreadTask("CAlmRecTask_Task", 1),
       m_lTaskBuffMaxSize(kDefaultTaskBuffMaxSize),
       m_bFetchAlm(true),
-      m_lC1ValueRuleExistTime(CNorvSettingOP::instance()->getC1ValueRuleExistTime()) {}
+      m_lC1ValueRuleExistTime(CNorvSettingOP::instance()->getC1ValueRuleExistTime()) {
+    LiveLibraryTasks().fetch_add(1);
+}
 
 CAlmRecTask::~CAlmRecTask() {
     stop();
+    LiveLibraryTasks().fetch_sub(1);
 }
 
 CAlmRecTask* CAlmRecTask::Instance() {
-    return DoubleCheckedInstance(m_AlmRceTask, m_InstanceMutex, [] { return new CAlmRecTask; });
+    try {
+        return HostInstance(m_AlmRceTask, m_InstanceMutex, [] { return new CAlmRecTask; });
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::Instance, throw some exception!");
+        return nullptr;
+    }
 }
 
 void CAlmRecTask::Destroy() {
-    // Deleted outside the class mutex: the stop joins the thread.
-    delete TakeInstance(m_AlmRceTask, m_InstanceMutex);
+    try {
+        // Deleted outside the class mutex: the stop joins the thread.
+        delete RetireInstance(m_AlmRceTask, m_InstanceMutex, g_gate);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::Destroy, throw some exception!");
+    }
 }
 
 int32_t CAlmRecTask::Init() {
-    std::string text;
-    int32_t mark = kDefaultTaskBuffMaxSize;
-    // A value that is not a whole number would read as 0 and hold the thread back for ever.
-    if (CCentralCfg::instance()->GetParamValue("/norv/tazo/alarm_receive", "Task_Buff_Max_Size", text) !=
-            FM_OK ||
-        !ParseWholeNumber(text, mark)) {
-        mark = kDefaultTaskBuffMaxSize;
-        FMTRACE(TRACE_WARNING, "CAlmRecTask::Init, Get Task_Buff_Max_Size failed! Set default value:%d",
-                mark);
+    try {
+        ACE_Guard<ACE_Thread_Mutex> guard(g_initMutex);
+        std::string text;
+        int64_t mark = kDefaultTaskBuffMaxSize;
+        if (CCentralCfg::instance()->GetParamValue("/norv/tazo/alarm_receive", "Task_Buff_Max_Size", text) !=
+                FM_OK ||
+            !ReadSettingNumber(text, INT32_MIN, INT32_MAX, mark)) {
+            mark = kDefaultTaskBuffMaxSize;
+            FMTRACE(TRACE_WARNING, "CAlmRecTask::Init, Get Task_Buff_Max_Size failed! Set default value:%d",
+                    static_cast<int32_t>(mark));
+        }
+        m_lTaskBuffMaxSize = static_cast<int32_t>(mark);
+        FMTRACE(TRACE_PROGRESS, "CAlmRecTask::Init, alarm receive task buff max size: %d",
+                static_cast<int32_t>(mark));
+        open(0);
+        return FM_OK;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::Init, throw some exception!");
+        return FM_EXCEPTION;
     }
-    m_lTaskBuffMaxSize = mark;
-    FMTRACE(TRACE_PROGRESS, "CAlmRecTask::Init, alarm receive task buff max size: %d", mark);
-    open(0);
-    return FM_OK;
 }
 
 int CAlmRecTask::ProcessTask() {
     int32_t buffSize = CFMTaskBufMgr::instance()->GetAllTaskBuffSize();
     while (buffSize >= m_lTaskBuffMaxSize) {
         // The task's own stop ends the wait too, so a stop never waits for the buffers to drain.
-        if (IsSystemStopping("CAlmRecTask::ProcessTask") || GetStatusGuard() == FM_TASK_STATUS_STOPPING ||
-            GetStatusGuard() == FM_TASK_STATUS_STOPPED)
+        if (GetStatusGuard() == FM_TASK_STATUS_STOPPING || GetStatusGuard() == FM_TASK_STATUS_STOPPED)
             return FM_FAIL;
+        if (ServiceStopping()) {
+            // Every pass fails at once until the host stops the task: pause, and trace it once a second.
+            static FailureTraceLimiter limiter;
+            int32_t skipped = 0;
+            if (limiter.Due(skipped)) IsSystemStopping("CAlmRecTask::ProcessTask");
+            PauseIdlePass();
+            return FM_FAIL;
+        }
         Sleep(kBackPressurePauseMs);
         FMTRACE(TRACE_PROGRESS, "CAlmRecTask::ProcessTask, GetAllTaskBuffSize return value:%d, waiting...",
                 buffSize);
@@ -118,9 +150,12 @@ int CAlmRecTask::ProcessTask() {
     getAlarms(events, alarms);
     if (!alarms.empty()) processAlarms(alarms);
     if (!events.empty()) {
-        checkAlmsFdn(events);
-        CEventLogMgr::instance()->addRecords(events);
-        CFMMessageSendTool::instance()->sendEventPostProcessMessage(0, events);
+        // Each host call is guarded on its own: one that fails loses none of the others' work.
+        checkAlmsFdn(events);  // traces its own failure
+        GuardedStep("CAlmRecTask::ProcessTask", "addRecords",
+                    [&] { CEventLogMgr::instance()->addRecords(events); });
+        GuardedStep("CAlmRecTask::ProcessTask", "sendEventPostProcessMessage",
+                    [&] { CFMMessageSendTool::instance()->sendEventPostProcessMessage(0, events); });
     }
     return 0;
 }
@@ -135,31 +170,46 @@ void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms) {
     if (batch.empty()) return;
 
     std::list<FMNameValue_t> matches;
-    CMODeleteProcess* moDelete = CMODeleteProcess::instance();
-    for (auto it = batch.begin(); it != batch.end();) {
-        const AlmRecord_t* record = it->get();
-        if (!record) {
-            FMTRACE(TRACE_ERROR, "CAlmRecTask::getAlarms, alarm handle without record dropped");
+    {
+        // Held for the walk: a destroy of the MO-delete task waits until the walk is over. Without the
+        // task (destroyed, or the service stopping) no record counts as one of a deleted MO.
+        SingletonLease<CMODeleteProcess> moDelete = LeaseMODeleteProcess();
+        if (!moDelete)
+            FMTRACE(TRACE_WARNING, "CAlmRecTask::getAlarms, no MO-delete task, deleted MOs not checked");
+        for (auto it = batch.begin(); it != batch.end();) {
+            const AlmRecord_t* record = it->get();
+            if (!record) {
+                FMTRACE(TRACE_ERROR, "CAlmRecTask::getAlarms, alarm handle without record dropped");
+                it = batch.erase(it);
+                continue;
+            }
+            bool deleted = false;
+            if (moDelete)
+                GuardedStep("CAlmRecTask::getAlarms", "checkIfDeletedMOAlarm",
+                            [&] { deleted = moDelete->checkIfDeletedMOAlarm(*record); });
+            FMNameValue_t pair;
+            if (!deleted || !GuardedStep("CAlmRecTask::getAlarms", "CreateAlmMatchInfo", [&] {
+                    QVFMAlarmDefineUtil::CreateAlmMatchInfo(*record, pair.name, pair.value);
+                })) {
+                ++it;
+                continue;
+            }
+            matches.push_back(pair);
+            FMTRACE(TRACE_PROGRESS, "CAlmRecTask::getAlarms,deleted NE alarms,NEFDN:%s,Csn:%d, DevCsn:%d",
+                    record->nefdn.c_str(), record->csn, record->devCsn);
             it = batch.erase(it);
-            continue;
         }
-        if (!moDelete->checkIfDeletedMOAlarm(*record)) {
-            ++it;
-            continue;
-        }
-        FMNameValue_t pair;
-        QVFMAlarmDefineUtil::CreateAlmMatchInfo(*record, pair.name, pair.value);
-        matches.push_back(pair);
-        FMTRACE(TRACE_PROGRESS, "CAlmRecTask::getAlarms,deleted NE alarms,NEFDN:%s,Csn:%d, DevCsn:%d",
-                record->nefdn.c_str(), record->csn, record->devCsn);
-        it = batch.erase(it);
     }
-    if (!matches.empty()) CFMClearMatchMgr::instance()->processEvent(10, matches);
+    if (!matches.empty())
+        GuardedStep("CAlmRecTask::getAlarms", "processEvent",
+                    [&] { CFMClearMatchMgr::instance()->processEvent(10, matches); });
 
     {
         ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
         if (!m_fdnSourceList.empty())
-            updateFdn4Alms("CAlmRecTask::getAlarms", m_lC1ValueRuleExistTime, m_fdnSourceList, batch);
+            GuardedStep("CAlmRecTask::getAlarms", "updateFdn4Alms", [&] {
+                updateFdn4Alms("CAlmRecTask::getAlarms", m_lC1ValueRuleExistTime, m_fdnSourceList, batch);
+            });
     }
 
     while (!batch.empty()) {
@@ -176,64 +226,90 @@ void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms) {
 
 void CAlmRecTask::processAlarms(AlmList& alarms) {
     CCalculateTime timing("AR@log CAlmRecTask::processAlarms", static_cast<int32_t>(alarms.size()));
-    checkAlmsFdn(alarms);
-    if (CAlmPersistFilter* filter = CAlmPersistFilter::instance()) filter->filterAlarms(alarms);
-    ProductAlarmProcessImpl::instance()->handleAlarm(2, alarms);
+    checkAlmsFdn(alarms);  // traces its own failure
+    GuardedStep("CAlmRecTask::processAlarms", "filterAlarms", [&] {
+        if (SingletonLease<CAlmPersistFilter> filter = LeasePersistFilter()) filter->filterAlarms(alarms);
+    });
+    GuardedStep("CAlmRecTask::processAlarms", "handleAlarm",
+                [&] { ProductAlarmProcessImpl::instance()->handleAlarm(2, alarms); });
 }
 
 void CAlmRecTask::checkAlmsFdn(AlmList& records) {
-    std::set<std::string> texts;
-    for (const AlmPtr& handle : records) {
-        const AlmRecord_t* record = handle.get();
-        if (!record) continue;
-        for (const std::string* text : {&record->getNE(), &record->getMoDn(), &record->getLinkDn()})
-            if (!text->empty()) texts.insert(*text);
-    }
-    std::map<std::string, int32_t> ids;
-    CFdnManager::instance()->GetIntFdnMap(texts, ids);
-    auto idOf = [&ids](const std::string& text) {
-        auto it = ids.find(text);
-        return it == ids.end() ? kUnknownFdnId : it->second;
-    };
-    for (AlmPtr& handle : records) {
-        AlmRecord_t* record = handle.get();
-        if (!record) continue;
-        record->intFdnIds.setValue(0, FDN_ID_COL_NE, idOf(record->getNE()));
-        record->intFdnIds.setValue(0, FDN_ID_COL_MO, idOf(record->getMoDn()));
-        record->intFdnIds.setValue(0, FDN_ID_COL_LINK, idOf(record->getLinkDn()));
+    try {
+        std::set<std::string> texts;
+        for (const AlmPtr& handle : records) {
+            const AlmRecord_t* record = handle.get();
+            if (!record) continue;
+            for (const std::string* text : {&record->getNE(), &record->getMoDn(), &record->getLinkDn()})
+                if (!text->empty()) texts.insert(*text);
+        }
+        std::map<std::string, int32_t> ids;
+        CFdnManager::instance()->GetIntFdnMap(texts, ids);
+        auto idOf = [&ids](const std::string& text) {
+            auto it = ids.find(text);
+            return it == ids.end() ? kUnknownFdnId : it->second;
+        };
+        for (AlmPtr& handle : records) {
+            AlmRecord_t* record = handle.get();
+            if (!record) continue;
+            record->intFdnIds.setValue(0, FDN_ID_COL_NE, idOf(record->getNE()));
+            record->intFdnIds.setValue(0, FDN_ID_COL_MO, idOf(record->getMoDn()));
+            record->intFdnIds.setValue(0, FDN_ID_COL_LINK, idOf(record->getLinkDn()));
+        }
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::checkAlmsFdn, throw some exception!");
     }
 }
 
 int CAlmRecTask::WakeUpThread() {
-    const FMTaskStatus status = GetStatusGuard();
-    const int engines = CNorvSettingOP::instance()->getCorEngineNum();
-    FMTRACE(TRACE_PROGRESS, "CAlmRecTask::WakeUpThread, iCorEngineNum:%d", engines);
-    for (int engine = 0; engine < engines; ++engine) {
-        CCorrelateBuff* buffer = CCorrelateBuff::Instance(engine);
-        if (!buffer) continue;
-        if (status == FM_TASK_STATUS_STOPPING || status == FM_TASK_STATUS_STOPPED) buffer->setExitFlag(true);
-        buffer->WakeUpOutThread();
+    try {
+        const FMTaskStatus status = GetStatusGuard();
+        const int engines = CorrelationEngineCount("CAlmRecTask::WakeUpThread");
+        FMTRACE(TRACE_PROGRESS, "CAlmRecTask::WakeUpThread, iCorEngineNum:%d", engines);
+        for (int engine = 0; engine < engines; ++engine) {
+            CCorrelateBuff* buffer = CCorrelateBuff::Instance(engine);
+            if (!buffer) continue;
+            if (status == FM_TASK_STATUS_STOPPING || status == FM_TASK_STATUS_STOPPED)
+                buffer->setExitFlag(true);
+            buffer->WakeUpOutThread();
+        }
+        return 0;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::WakeUpThread, throw some exception!");
+        return FM_EXCEPTION;
     }
-    return 0;
 }
 
 void CAlmRecTask::setFetchAlmFlag(bool bFetch) {
-    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
-    m_bFetchAlm = bFetch;
+    try {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+        m_bFetchAlm = bFetch;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::setFetchAlmFlag, throw some exception!");
+    }
 }
 
 void CAlmRecTask::setUpdateNefdnEnd(const FdnUpdateSource& source) {
-    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
-    m_fdnSourceList.push_back(source);
-    FMTRACE(TRACE_PROGRESS,
-            "CAlmRecTask::setUpdateNefdnEnd m_fdnSourceList.size:%d, oldfdn:%s, newfdn:%s, startTime:%d",
-            static_cast<int>(m_fdnSourceList.size()), source.oldFdn.c_str(), source.newFdn.c_str(),
-            source.lStartTime);
+    try {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+        m_fdnSourceList.push_back(source);
+        FMTRACE(TRACE_PROGRESS,
+                "CAlmRecTask::setUpdateNefdnEnd m_fdnSourceList.size:%d, oldfdn:%s, newfdn:%s, startTime:%d",
+                static_cast<int>(m_fdnSourceList.size()), source.oldFdn.c_str(), source.newFdn.c_str(),
+                source.lStartTime);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::setUpdateNefdnEnd, throw some exception!");
+    }
 }
 
 size_t CAlmRecTask::GetPendingFdnChangeCount() {
-    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
-    return m_fdnSourceList.size();
+    try {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+        return m_fdnSourceList.size();
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::GetPendingFdnChangeCount, throw some exception!");
+        return 0;
+    }
 }
 
 }  // namespace Norvfm

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/fm_trace.h"
+#include "common/library_lookup.h"
 #include "common/singleton.h"
 #include "fm_common/fdn_manager.h"
 #include "fm_common/norv_setting_op.h"
@@ -158,7 +159,7 @@ void CDeletedMoConcreteBuffer::FlushDeletedModInfo() {
                 MODelInfo_t info;
                 info.oid = it->strFDN;
                 info.moc = it->strMOC;
-                CMODeleteProcess* process = CMODeleteProcess::instance();
+                SingletonLease<CMODeleteProcess> process = LeaseMODeleteProcess();
                 if (process) {
                     process->addToMODelList(info);
                     process->AddMODelEvent(info);

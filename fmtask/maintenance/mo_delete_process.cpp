@@ -10,6 +10,8 @@
 
 #include "common/asyn_msg_pack.h"
 #include "common/fm_trace.h"
+#include "common/library_lookup.h"
+#include "common/service_stop.h"
 #include "common/singleton.h"
 #include "common/task_buff.h"
 #include "em_client/event_supplier_proxy.h"
@@ -33,6 +35,10 @@ constexpr int kMaxMODelMapSize = 100000;
 constexpr int32_t kMODelQueueWarnSize = 1000;
 // Map entries older than this (seconds) are queued a last time and dropped by the refresh.
 constexpr int64_t kMODelKeepSeconds = 5400;
+
+SingletonGate g_gate;
+// Serialises Init: the worker reads what Init writes, so a second Init leaves a running task as it is.
+ACE_Thread_Mutex g_initMutex;
 }  // namespace
 
 std::atomic<CMODeleteProcess*> CMODeleteProcess::_instance{nullptr};
@@ -44,21 +50,26 @@ CMODeleteProcess::CMODeleteProcess(const std::string& name, long threadCount)
       bDeleteAlarmLog(false),
       bDeleteEventLog(false),
       m_MODelEventBuff(new CTaskBuff_T<MODelInfo_t>),
-      m_pIrpOperation(nullptr) {}
+      m_pIrpOperation(nullptr) {
+    LiveLibraryTasks().fetch_add(1);
+}
 
 CMODeleteProcess::~CMODeleteProcess() {
     // No pass may run on a task that is going away.
     stop();
+    LiveLibraryTasks().fetch_sub(1);
+}
+
+CMODeleteProcess* CMODeleteProcess::Create() {
+    std::unique_ptr<CMODeleteProcess> task(new CMODeleteProcess("MODeleteProcess_task", 1));
+    // Published whatever Init returns: a failed Init leaves an instance without a thread.
+    task->Init();
+    return task.release();
 }
 
 CMODeleteProcess* CMODeleteProcess::instance() {
     try {
-        return DoubleCheckedInstance(_instance, m_mtxInstance, [] {
-            std::unique_ptr<CMODeleteProcess> task(new CMODeleteProcess("MODeleteProcess_task", 1));
-            // Published whatever Init returns: a failed Init leaves an instance without a thread.
-            task->Init();
-            return task.release();
-        });
+        return HostInstance(_instance, m_mtxInstance, &CMODeleteProcess::Create);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CMODeleteProcess::instance, throw some exception!");
         return nullptr;
@@ -68,8 +79,8 @@ CMODeleteProcess* CMODeleteProcess::instance() {
 void CMODeleteProcess::destroy() {
     try {
         // Unpublished under the class mutex; stopped and deleted outside it, so a caller of
-        // instance() waits for no join.
-        std::unique_ptr<CMODeleteProcess> task(TakeInstance(_instance, m_mtxInstance));
+        // instance() waits for no join, and only once no library thread is inside a call on it.
+        std::unique_ptr<CMODeleteProcess> task(RetireInstance(_instance, m_mtxInstance, g_gate));
         if (!task) return;
         task->stop();
     } catch (...) {
@@ -77,8 +88,23 @@ void CMODeleteProcess::destroy() {
     }
 }
 
+SingletonLease<CMODeleteProcess> LeaseMODeleteProcess() {
+    try {
+        return LeaseInstance(CMODeleteProcess::_instance, CMODeleteProcess::m_mtxInstance, g_gate,
+                             !ServiceStopping(), &CMODeleteProcess::Create);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CMODeleteProcess::instance, throw some exception!");
+        return SingletonLease<CMODeleteProcess>();
+    }
+}
+
 int CMODeleteProcess::Init() {
     FuncTraceWrapper scope("CMODeleteProcess::Init");
+    ACE_Guard<ACE_Thread_Mutex> initGuard(g_initMutex);
+    if (GetStatusGuard() == FM_TASK_STATUS_RUNNING) {
+        FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::Init, already running");
+        return FM_OK;
+    }
     try {
         QVIMIrpBase* irp = QVIMIrpPluginplat::Instance()->getIrpObject();
         m_pIrpOperation = dynamic_cast<QVCMIrpOperations*>(irp);

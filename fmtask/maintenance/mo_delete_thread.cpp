@@ -4,6 +4,7 @@
 #include <list>
 
 #include "common/fm_trace.h"
+#include "common/library_lookup.h"
 #include "common/service_stop.h"
 #include "common/task_buff.h"
 #include "fm_business/alarm_redefine_mgr.h"
@@ -180,8 +181,11 @@ int32_t CMODeleteProcess::deleteNe(const std::string& oid) const {
         whole &= RemovalStep(op, "auto-acknowledge", [&] { QVFMAutoAckAlarm::instance()->delMO(oid); });
         whole &= RemovalStep(op, "post-execution", [&] { CPostExeRuleMgr::instance()->delMO(oid); });
         whole &= RemovalStep(op, "correlation rules", [&] {
-            CCorrelateTask* correlate = CCorrelateTask::Instance();
-            if (correlate) correlate->delMo(oid);
+            if (SingletonLease<CCorrelateTask> correlate = LeaseCorrelateTask())
+                correlate->delMo(oid);
+            else
+                FMTRACE(TRACE_WARNING, "CMODeleteProcess::deleteNe, correlation task gone, rules of %s kept",
+                        oid.c_str());
         });
         whole &= RemovalStep(op, "NE type", [&] {
             std::string neFdn;

@@ -32,6 +32,8 @@ constexpr int32_t kOtherNotifyIdMapChanged = 62;
 const char* const kSpecialAlarmStatusTable = "tbl_id_map_specialAlarmStatus";
 const char* const kSpecialAlarmStatusKind = "specialAlarmStatus";
 
+ACE_Thread_Mutex g_initMutex;  // serialises Init
+
 // Gives the plug-in back to idle when the call on it is over, however it ends.
 class PluginIdleGuard {
   public:
@@ -126,6 +128,8 @@ void CAlmOperateTask::Destroy() {
 int CAlmOperateTask::Init() {
     FuncTraceWrapper scope("CAlmOperateTask::Init");
     try {
+        // Two Inits at once would both replace (and free) the supplier.
+        ACE_Guard<ACE_Thread_Mutex> guard(g_initMutex);
         std::unique_ptr<Norvem::EventSupplierProxy> supplier;
         try {
             supplier.reset(new Norvem::EventSupplierProxy(0, true, 1));

@@ -12,9 +12,10 @@
 // 2. wakeUpThread: the consumer's popAlarms returns at once, now and on every later call that finds
 //    the buffer empty, so the consumer can drain what is left and end its loop;
 // 3. join the consumer thread;
-// 4. destroy. destroy itself wakes a consumer still waiting and lets it leave popAlarms before the
-//    buffer and the manager are deleted, so no thread is ever left waiting on a deleted condition;
-//    a thread must not enter popAlarms (or any other operation) once destroy has begun.
+// 4. destroy. destroy itself wakes a consumer still waiting (its popAlarms returns false) and lets
+//    it leave popAlarms before the buffer goes, so no thread is ever left waiting on a deleted
+//    condition. The destroyed manager itself is kept until the process ends: a consumer that still
+//    holds its pointer gets false from popAlarms and true from isExit, never freed memory.
 #pragma once
 
 #include <ace/Condition_Thread_Mutex.h>
@@ -29,6 +30,8 @@
 namespace Norvfm {
 
 class CAlmPersistBuffer;
+template <class T>
+class SingletonLease;
 
 class FMTASK_API CAlmPersistBufferMgr {
   public:
@@ -45,7 +48,7 @@ class FMTASK_API CAlmPersistBufferMgr {
     bool pushAlarms(AlmList& alarms);
     // For the one consumer thread: replaces the batch with the oldest records, at most the get-out
     // limit; waits while the buffer is empty until a push or wakeUpThread. The batch may come back
-    // empty (after wakeUpThread). False only when there is no buffer.
+    // empty (after wakeUpThread). False when there is no buffer or the manager was destroyed.
     bool popAlarms(AlmList& alarms);
     // Records in the buffer; 0 without a buffer.
     int32_t getAlarmSize();
@@ -58,13 +61,15 @@ class FMTASK_API CAlmPersistBufferMgr {
     static std::atomic<CAlmPersistBuffer*> m_pAlmPersistBuffer;  // owned by the manager
 
   private:
+    friend SingletonLease<CAlmPersistBufferMgr> LeasePersistBufferMgr();
+    static CAlmPersistBufferMgr* Create();
     CAlmPersistBufferMgr();
     ~CAlmPersistBufferMgr();
     CAlmPersistBufferMgr(const CAlmPersistBufferMgr&) = delete;
     CAlmPersistBufferMgr& operator=(const CAlmPersistBufferMgr&) = delete;
 
     void GetMaxBuffOutLimit(uint32_t& countLimit, uint32_t& getOutLimit);
-    void enterPop();
+    bool enterPop();  // false once destroyed
     void leavePop();
     // For destroy: sets the exit flag, wakes every waiting popAlarms and waits until none is inside.
     void releasePoppers();
@@ -72,6 +77,7 @@ class FMTASK_API CAlmPersistBufferMgr {
     ACE_Thread_Mutex m_mutex;
     ACE_Condition<ACE_Thread_Mutex> m_condition;  // the consumer waits here for records
     bool m_bExit;
+    bool m_bDestroyed;  // set by destroy; the manager is then only kept for stale pointers
     ACE_Condition<ACE_Thread_Mutex> m_idleCondition;  // the last thread left popAlarms
     int32_t m_poppers;                                // threads inside popAlarms
 };

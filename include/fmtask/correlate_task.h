@@ -27,6 +27,8 @@ namespace Norvfm {
 namespace test {
 struct CCorrelateTaskPeer;
 }
+template <class T>
+class SingletonLease;
 
 class FMTASK_API CCorrelateTask : public CThreadTask {
   public:
@@ -143,6 +145,7 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
 
     CCorrelateTask(const std::string& name, long threadCount);
     static CCorrelateTask* Create();
+    friend SingletonLease<CCorrelateTask> LeaseCorrelateTask();
 
     // Register the enabled user rules at creation, unregister them at destruction. Both run under
     // m_InstanceMutex, so they reach the task through `this`, never Instance().

@@ -36,6 +36,8 @@ namespace Norvfm {
 
 template <class T>
 class CTaskBuff_T;
+template <class T>
+class SingletonLease;
 class QVCMIrpOperations;
 
 class FMTASK_API CMODeleteProcess : public CThreadTask {
@@ -108,6 +110,9 @@ class FMTASK_API CMODeleteProcess : public CThreadTask {
 
   private:
     CMODeleteProcess(const std::string& name, long threadCount);
+    // Builds and initialises the instance (the lookups' creation step).
+    static CMODeleteProcess* Create();
+    friend SingletonLease<CMODeleteProcess> LeaseMODeleteProcess();
 
     int32_t delLink(const std::string& oid) const;
     int32_t delOtherMO(const std::string& oid) const;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common_log/trace_client.h"
+#include "os/os_seam.h"
 
 namespace Norvfm {
 
@@ -32,17 +33,31 @@ int CThreadTask::open(void*) {
     return ret;
 }
 
+namespace {
+// After a pass that threw: a short pause, so a call that throws every time does not spin a core,
+// and a trace of the first throw and then of every 500th in a row.
+constexpr uint32_t kThrownPassPauseMs = 20;
+constexpr long kThrowTraceEvery = 500;
+}  // namespace
+
 int CThreadTask::svc() {
+    long thrownInRow = 0;
     while (m_status == FM_TASK_STATUS_RUNNING) {
+        std::string what;
         try {
             ProcessTask();
+            thrownInRow = 0;
+            continue;
         } catch (const std::exception& e) {
-            TraceClient::Trace(FM_TRACE_MODULE, TRACE_ERROR, "CThreadTask::svc, task %s pass threw: %s",
-                               m_name.c_str(), e.what());
+            what = e.what();
         } catch (...) {
-            TraceClient::Trace(FM_TRACE_MODULE, TRACE_ERROR,
-                               "CThreadTask::svc, task %s pass threw some exception!", m_name.c_str());
+            what = "some exception";
         }
+        if (thrownInRow++ % kThrowTraceEvery == 0)
+            TraceClient::Trace(FM_TRACE_MODULE, TRACE_ERROR,
+                               "CThreadTask::svc, task %s pass threw: %s (%ld in a row)", m_name.c_str(),
+                               what.c_str(), thrownInRow);
+        if (m_status == FM_TASK_STATUS_RUNNING) Sleep(kThrownPassPauseMs);
     }
     return 0;
 }
@@ -54,7 +69,13 @@ void CThreadTask::stop() {
     if (m_status == FM_TASK_STATUS_INIT) m_status = FM_TASK_STATUS_STOPPED;
     if (m_status != FM_TASK_STATUS_RUNNING) return;
     m_status = FM_TASK_STATUS_STOPPING;
-    WakeUpThread();
+    // Whatever the wake-up does, the threads are joined: every wait of a pass is bounded.
+    try {
+        WakeUpThread();
+    } catch (...) {
+        TraceClient::Trace(FM_TRACE_MODULE, TRACE_ERROR, "CThreadTask::stop, task %s WakeUpThread threw",
+                           m_name.c_str());
+    }
     wait();
     m_status = FM_TASK_STATUS_STOPPED;
 }

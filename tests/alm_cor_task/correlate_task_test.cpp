@@ -46,22 +46,9 @@ class CorrelateTaskTest : public test::HostTest {
         CCorrelateTask::m_lEngineIDAllocator = 0;
     }
 
-    void TearDown() override {
-        ReleaseAndDestroy();
-        HostTest::TearDown();
-    }
-
     static CCorrelateTask* Start(int engines) {
         CNorvSettingOP::instance()->setCorEngineNum(engines);
         return CCorrelateTask::Instance();
-    }
-
-    // The host's stop: every engine buffer's exit flag, then Destroy.
-    static void ReleaseAndDestroy() {
-        if (!CCorrelateTask::m_pInstance.load()) return;
-        for (int e = 0; e < CCorrelateEngine::getEngineNum(); ++e)
-            CCorrelateBuff::Instance(e)->setExitFlag(true);
-        CCorrelateTask::Destroy();
     }
 
     static Bindings CurrentBindings() {

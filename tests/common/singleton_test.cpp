@@ -18,6 +18,7 @@ struct Widget {
 std::atomic<int> Widget::constructed{0};
 
 TEST(SingletonTest, ConcurrentCreationBuildsOneObject) {
+    Widget::constructed = 0;  // the count is the process's; a repeated run starts again
     std::atomic<Widget*> instance{nullptr};
     ACE_Thread_Mutex mutex;
     test::Latch start(1);

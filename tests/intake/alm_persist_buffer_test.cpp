@@ -244,7 +244,7 @@ TEST_F(PersistBufferTest, DestroyReleasesAWaitingConsumerBeforeDeleting) {
     ASSERT_TRUE(ConsumerWaits());
     CAlmPersistBufferMgr::destroy();
     EXPECT_TRUE(consumer.Returned(test::kBound));
-    EXPECT_TRUE(consumer.Result());
+    EXPECT_FALSE(consumer.Result()) << "a consumer woken by destroy is told to stop";
     EXPECT_TRUE(consumer.Alarms().empty());
     EXPECT_EQ(CAlmPersistBufferMgr::m_pInstance.load(), nullptr);
     EXPECT_EQ(Buffer(), nullptr);

@@ -104,10 +104,6 @@ class AlmRecTaskTest : public test::HostTest {
         m_pool->SetWaitBound(5);
     }
     void TearDown() override {
-        CAlmRecTask::Destroy();
-        CMODeleteProcess::destroy();
-        CAlmPersistFilter::destroy();
-        CAlmPersistBufferMgr::destroy();
         CFMTaskBufMgr::instance()->unRegiste("scripted");
         HostTest::TearDown();
     }
@@ -145,8 +141,19 @@ TEST_F(AlmRecTaskTest, TaskBufferMarkFromTheConfiguration) {
         bool warned;
     };
     const Case cases[] = {
-        {nullptr, 5000, true}, {"abc", 5000, true},   {"12abc", 5000, true}, {"", 5000, true},
-        {"0", 0, false},       {"7000", 7000, false}, {"-3", -3, false},
+        {nullptr, 5000, true},
+        {"abc", 5000, true},
+        {"", 5000, true},
+        {"  ", 5000, true},
+        {"-", 5000, true},
+        {"0", 0, false},
+        {"7000", 7000, false},
+        {"-3", -3, false},
+        {"12abc", 12, false},
+        {" 7000 ", 7000, false},
+        {"+8", 8, false},
+        {"99999999999", INT32_MAX, false},
+        {"-99999999999", INT32_MIN, false},
     };
     CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);  // keep the thread's passes short
     for (const Case& c : cases) {

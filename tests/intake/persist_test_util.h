@@ -1,4 +1,4 @@
-// The fixture of the persistence tests: it releases the persistence singletons.
+// The fixture of the persistence tests.
 #pragma once
 
 #include "fmtask/alm_persist_buffer.h"
@@ -9,19 +9,7 @@
 namespace Norvfm {
 namespace test {
 
-class PersistTest : public HostTest {
-  protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        CAlmPersistFilter::destroy();
-        CAlmPersistBufferMgr::destroy();
-    }
-    void TearDown() override {
-        CAlmPersistFilter::destroy();
-        CAlmPersistBufferMgr::destroy();
-        HostTest::TearDown();
-    }
-};
+class PersistTest : public HostTest {};
 
 }  // namespace test
 }  // namespace Norvfm

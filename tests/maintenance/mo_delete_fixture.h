@@ -34,13 +34,6 @@ class MoDeleteTest : public HostTest {
     }
 
     void TearDown() override {
-        CMODeleteProcess::destroy();
-        CDeletedMoBufferMgr::Destroy();
-        if (CCorrelateTask::m_pInstance.load()) {
-            for (int e = 0; e < CCorrelateEngine::getEngineNum(); ++e)
-                CCorrelateBuff::Instance(e)->setExitFlag(true);
-            CCorrelateTask::Destroy();
-        }
         TraceClient::SetFunctionTrace(false);
         HostTest::TearDown();
     }

@@ -44,15 +44,6 @@ struct CAlmOperateTaskPeer {
 
 class OperateTaskTest : public HostTest {
   protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        CAlmOperateTask::Destroy();
-    }
-    void TearDown() override {
-        CAlmOperateTask::Destroy();
-        HostTest::TearDown();
-    }
-
     CAlmOperateTask& Task() { return *CAlmOperateTask::Instance(); }
     static CurAlmMgr& Store() { return *CurAlmMgr::instance("tbl_cur_alm"); }
     static PluginManager& Plugins() { return *PluginManager::Instance(); }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "support/host_fixture.h"
 #include "support/sync.h"
@@ -111,6 +113,35 @@ TEST_F(ThreadTaskTest, SecondOpenStartsNoThreadsAndStopWithoutOpenIsSafe) {
     idle.stop();
     EXPECT_EQ(idle.GetStatusGuard(), FM_TASK_STATUS_STOPPED);
     EXPECT_EQ(idle.WakeUps(), 0);
+}
+
+}  // namespace
+}  // namespace Norvfm
+
+namespace Norvfm {
+namespace {
+
+// A task whose stop request throws; its pass waits at most a few milliseconds.
+class ThrowingWakeUpTask : public CThreadTask {
+  public:
+    ThrowingWakeUpTask() : CThreadTask("ThrowingWakeUpTask", 2) {}
+    ~ThrowingWakeUpTask() override { stop(); }
+    int ProcessTask() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return 0;
+    }
+    int WakeUpThread() override { throw std::runtime_error("wake-up failed"); }
+};
+
+TEST_F(ThreadTaskTest, StopJoinsTheThreadsWhateverWakeUpThreadDoes) {
+    ThrowingWakeUpTask task;
+    ASSERT_EQ(task.open(0), 0);
+    ASSERT_EQ(task.thr_count(), 2u);
+    EXPECT_NO_THROW(task.stop());
+    EXPECT_EQ(task.GetStatusGuard(), FM_TASK_STATUS_STOPPED);
+    EXPECT_EQ(task.thr_count(), 0u) << "every thread joined";
+    EXPECT_TRUE(Traced(TRACE_ERROR, "CThreadTask::stop, task ThrowingWakeUpTask WakeUpThread threw"));
+    EXPECT_NO_THROW(task.stop());  // a second stop finds nothing to do
 }
 
 }  // namespace

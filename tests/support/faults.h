@@ -2,10 +2,23 @@
 // answers a refusal, a stop, an exception or a call that does not return.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <stdexcept>
+#include <string>
 
+#include "fm_common/central_cfg.h"
+#include "fm_common/fdn_manager.h"
 #include "fm_common/fm_task_mgr.h"
+#include "fm_common/norv_setting_op.h"
+#include "fm_common/task_buf_mgr.h"
+#include "fm_correlate_hm/correlate_engine.h"
+#include "fm_correlate_hm/product_alarm_process.h"
+#include "fm_message/message_send_tool.h"
+#include "fm_persistence/clear_match_mgr.h"
+#include "fm_persistence/event_log_mgr.h"
 #include "fmtask/fm_msg_pack.h"
 
 namespace Norvfm {
@@ -15,6 +28,117 @@ namespace test {
 class ThrowingTaskMgr : public CFMTaskMgr {
   public:
     int32_t PutMsg(CFMMsgPack*) override { throw std::runtime_error("task manager down"); }
+};
+
+
+// Counts the calls of the failing operation.
+struct CallCount {
+    std::atomic<long> calls{0};
+};
+
+class ThrowingFdnManager : public CFdnManager, public CallCount {
+  public:
+    void GetIntFdnMap(const std::set<std::string>&, std::map<std::string, int32_t>&) override {
+        ++calls;
+        throw std::runtime_error("fdn lookup failed");
+    }
+};
+
+class ThrowingEventLog : public CEventLogMgr, public CallCount {
+  public:
+    int32_t addRecords(AlmList&) override {
+        ++calls;
+        throw std::runtime_error("event log failed");
+    }
+};
+
+class ThrowingClearMatch : public CFMClearMatchMgr, public CallCount {
+  public:
+    int32_t processEvent(int, const std::list<FMNameValue_t>&) override {
+        ++calls;
+        throw std::runtime_error("clear matching failed");
+    }
+};
+
+class ThrowingPostProcess : public CFMMessageSendTool, public CallCount {
+  public:
+    int32_t sendEventPostProcessMessage(int, AlmList&) override {
+        ++calls;
+        throw std::runtime_error("post-processing failed");
+    }
+};
+
+class ThrowingAlarmProcess : public ProductAlarmProcessImpl, public CallCount {
+  public:
+    int32_t handleAlarm(int, AlmList&) override {
+        ++calls;
+        throw std::runtime_error("alarm processing failed");
+    }
+};
+
+class ThrowingCentralCfg : public CCentralCfg, public CallCount {
+  public:
+    int32_t GetParamValue(const std::string&, const std::string&, std::string&) override {
+        ++calls;
+        throw std::runtime_error("configuration failed");
+    }
+};
+
+// The settings service whose engine count (or rule-exist time) throws.
+class ThrowingSettings : public CNorvSettingOP, public CallCount {
+  public:
+    explicit ThrowingSettings(bool engineCount, bool ruleExistTime)
+        : m_engineCount(engineCount), m_ruleExistTime(ruleExistTime) {}
+    int getCorEngineNum() override {
+        if (!m_engineCount) return CNorvSettingOP::getCorEngineNum();
+        ++calls;
+        throw std::runtime_error("settings failed");
+    }
+    int32_t getC1ValueRuleExistTime() override {
+        if (!m_ruleExistTime) return CNorvSettingOP::getC1ValueRuleExistTime();
+        ++calls;
+        throw std::runtime_error("settings failed");
+    }
+
+  private:
+    bool m_engineCount;
+    bool m_ruleExistTime;
+};
+
+// Task buffers whose size is asked once per receive pass: counts the passes, answers `size` or
+// throws.
+class CountingTaskBuffers : public CFMTaskBufMgr, public CallCount {
+  public:
+    CountingTaskBuffers(int32_t size, bool throws) : m_size(size), m_throws(throws) {}
+    int32_t GetAllTaskBuffSize() override {
+        ++calls;
+        if (m_throws) throw std::runtime_error("task buffers failed");
+        return m_size;
+    }
+
+  private:
+    int32_t m_size;
+    bool m_throws;
+};
+
+// Engines whose object count (asked once per correlation pass) throws every time.
+class ThrowingEngine : public CCorrelateEngine {
+  public:
+    ThrowingEngine(int engineId, std::atomic<long>& calls) : CCorrelateEngine(engineId), m_calls(calls) {}
+    long GetObjectCount() override {
+        ++m_calls;
+        throw std::runtime_error("engine failed");
+    }
+
+  private:
+    std::atomic<long>& m_calls;
+};
+
+class ThrowingEngines : public CCorrelateEnginePool, public CallCount {
+  protected:
+    std::unique_ptr<CCorrelateEngine> CreateEngine(int engineId) override {
+        return std::make_unique<ThrowingEngine>(engineId, calls);
+    }
 };
 
 }  // namespace test

@@ -3,9 +3,17 @@
 #include <memory>
 
 #include "host_service.h"
+#include "intake/alm_persist_filter.h"
+#include "shut_down.h"
 
 namespace Norvfm {
 namespace test {
+
+ShutDownSteps TestShutDownSteps() {
+    ShutDownSteps steps;
+    steps.releaseInternal = [] { CAlmPersistFilter::destroy(); };
+    return steps;
+}
 
 void HostTest::SetUp() {
     host::ResetAllServices();
@@ -16,6 +24,7 @@ void HostTest::SetUp() {
 }
 
 void HostTest::TearDown() {
+    ShutDownLibrary(TestShutDownSteps());
     host::ResetAllServices();
     m_os = nullptr;
 }

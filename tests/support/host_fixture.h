@@ -6,11 +6,16 @@
 #include <string>
 
 #include "common_log/trace_client.h"
+#include "shut_down.h"
 #include "support/fake_os.h"
 
 namespace Norvfm {
 namespace test {
 
+// The library's shutdown as the tests run it: the host's order, plus the internal singletons.
+ShutDownSteps TestShutDownSteps();
+
+// TearDown releases every singleton of the library (ShutDownLibrary) before the services are reset.
 class HostTest : public ::testing::Test {
   protected:
     void SetUp() override;

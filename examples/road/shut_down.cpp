@@ -1,0 +1,35 @@
+#include "shut_down.h"
+
+#include "fm_correlate_common/correlate_buff.h"
+#include "fm_correlate_hm/correlate_engine.h"
+#include "fmdb_common/service_flag.h"
+#include "fmtask/alm_operate_task.h"
+#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_rec_task.h"
+#include "fmtask/correlate_task.h"
+#include "fmtask/deleted_mo_buffer.h"
+#include "fmtask/mo_delete_process.h"
+
+namespace Norvfm {
+
+void ShutDownLibrary(const ShutDownSteps& steps) {
+    CFMServiceFlag* flag = CFMServiceFlag::instance();
+    const int before = flag->getServiceStatus();
+    flag->setServiceStatus(FM_SERVICE_STOPPING);
+    CAlmRecTask::Destroy();
+    // The correlation threads wait for input at most a bound; closed buffers end the wait now.
+    for (int engine = 0; engine < CCorrelateEngine::getEngineNum(); ++engine)
+        if (CCorrelateBuff* buffer = CCorrelateBuff::Instance(engine)) buffer->setExitFlag(true);
+    CCorrelateTask::Destroy();
+    CMODeleteProcess::destroy();
+    CDeletedMoBufferMgr::Destroy();
+    CAlmOperateTask::Destroy();
+    // Looked up without creating it; a destroyed manager stays valid for such a pointer.
+    if (CAlmPersistBufferMgr* persist = CAlmPersistBufferMgr::m_pInstance.load()) persist->wakeUpThread();
+    if (steps.joinPersistConsumer) steps.joinPersistConsumer();
+    CAlmPersistBufferMgr::destroy();
+    if (steps.releaseInternal) steps.releaseInternal();
+    flag->setServiceStatus(before);
+}
+
+}  // namespace Norvfm
