@@ -3,19 +3,26 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 
 #include "fm_client/alm_record.h"
 #include "fmhost_export.h"
+#include "fmtask/fail_map.h"
 
 namespace Norvfm {
 
-// An alarm type: its group and its id within the group.
+// An alarm type: its group and its id within the group; the key of experiences, knowledge entries
+// and redefinition rules.
 struct AlarmInfo_t {
     int32_t GroupID = 0;
     int32_t AlarmID = 0;
     bool operator==(const AlarmInfo_t& other) const {
         return GroupID == other.GroupID && AlarmID == other.AlarmID;
+    }
+    bool operator!=(const AlarmInfo_t& other) const { return !(*this == other); }
+    bool operator<(const AlarmInfo_t& other) const {
+        return GroupID != other.GroupID ? GroupID < other.GroupID : AlarmID < other.AlarmID;
     }
 };
 
@@ -51,6 +58,65 @@ struct AlarmAttribute_t {
 struct CorAlmAttr_t {
     AlmRecord_t alm;
     std::list<int32_t> lstRootCsn;
+};
+
+// Result code -> the alarm types that failed with it, filled by the configuration stores.
+using AlmFailMap_t = TFailMap<AlarmInfo_t>;
+
+// An alarm experience: what the service knows of one alarm type.
+struct AlmExp_t {
+    AlarmInfo_t alarm;    // the alarm type, the store's key
+    int32_t alarmId = 0;  // the experience's number; a reload names experiences by it
+    int8_t level = 0;     // the alarm type's own level
+    int8_t type = 0;      // the alarm type's own type
+    std::string name;     // the alarm's name
+    int32_t clearType = 0;
+    int32_t changeTime = 0;  // last change, seconds since 1970 (UTC)
+    bool deleted = false;    // deleted, kept until cleaned out
+
+    bool operator==(const AlmExp_t& other) const {
+        return alarm == other.alarm && alarmId == other.alarmId && level == other.level &&
+               type == other.type && name == other.name && clearType == other.clearType &&
+               changeTime == other.changeTime && deleted == other.deleted;
+    }
+};
+
+// When a redefinition rule applies: the week days (each day number followed by a comma) and a
+// further time condition.
+struct CNMTime {
+    std::string weekDays = "7,1,2,3,4,5,6,";
+    std::string dayTimes;
+
+    bool operator==(const CNMTime& other) const {
+        return weekDays == other.weekDays && dayTimes == other.dayTimes;
+    }
+};
+
+// An alarm-level redefinition rule: another level (and maybe type and name) for the alarms of one
+// alarm type on a set of managed objects, at chosen times.
+struct CAlarmRedefineAttr {
+    int32_t ruleId = 0;
+    int32_t ruleType = 0;  // 4 level changed + 2 type changed + 1 name changed
+    int8_t newLevel = 0;
+    int8_t oldLevel = 0;
+    int8_t newType = 0;
+    int8_t oldType = 0;
+    bool isAllNetwork = false;
+    bool extraFlag = false;
+    AlarmInfo_t alarm;
+    std::string newName;
+    std::string oldName;
+    std::string remarks;
+    std::set<std::string> moSet;  // FDNs of the managed objects covered
+    CNMTime timeCond;
+
+    bool operator==(const CAlarmRedefineAttr& other) const {
+        return ruleId == other.ruleId && ruleType == other.ruleType && newLevel == other.newLevel &&
+               oldLevel == other.oldLevel && newType == other.newType && oldType == other.oldType &&
+               isAllNetwork == other.isAllNetwork && extraFlag == other.extraFlag && alarm == other.alarm &&
+               newName == other.newName && oldName == other.oldName && remarks == other.remarks &&
+               moSet == other.moSet && timeCond == other.timeCond;
+    }
 };
 
 }  // namespace Norvfm

@@ -86,4 +86,8 @@ std::wstring StringToWstring(const std::string& narrow) {
     return out;
 }
 
+std::wstring changeAlarm2Wstring(const AlarmInfo_t& alarm) {
+    return std::to_wstring(alarm.GroupID) + L"," + std::to_wstring(alarm.AlarmID);
+}
+
 }  // namespace Norvfm

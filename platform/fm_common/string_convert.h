@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "fm_common/fm_records.h"
 #include "fmhost_export.h"
 
 namespace Norvfm {
 
 FMHOST_API std::string WstringToString(const std::wstring& wide);
 FMHOST_API std::wstring StringToWstring(const std::string& narrow);
+// The alarm type as text: "GroupID,AlarmID" ("5,1").
+FMHOST_API std::wstring changeAlarm2Wstring(const AlarmInfo_t& alarm);
 
 }  // namespace Norvfm
