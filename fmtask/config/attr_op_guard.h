@@ -1,0 +1,23 @@
+// What every exported operation of the configuration facade shares: its function-trace scope, and
+// no exception leaving it.
+#pragma once
+
+#include "common/fm_trace.h"
+#include "fmtask/result_codes.h"
+
+namespace Norvfm {
+
+// Runs the operation's work inside its function-trace scope; an exception is traced at level 5 with
+// the operation's own text and answered with FM_EXCEPTION.
+template <class Work>
+int GuardedOperation(const char* scope, const char* exceptionTrace, Work work) {
+    FuncTraceWrapper trace(scope);
+    try {
+        return work();
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "%s", exceptionTrace);
+        return FM_EXCEPTION;
+    }
+}
+
+}  // namespace Norvfm

@@ -1,0 +1,279 @@
+// The configuration facade's tests: a fresh host and a fresh facade per test, experiences and
+// knowledge by alarm type, the facade's private parts, and host stores that fail on request.
+//
+// Every store the facade calls is installed as a double that runs the stand-in unchanged until a
+// test plans a fault for one of its operations ("CAlarmExpOperator::add"): a throw before the
+// stand-in runs (nothing is stored), or a result code in place of the stand-in's after it has run
+// (whatever the stand-in stored and listed stays).
+#pragma once
+
+#include <ace/Thread_Mutex.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "call_journal.h"
+#include "fm_business/alarm_redefine_mgr.h"
+#include "fm_business/alm_knowlg_log.h"
+#include "fm_common/alarm_exp_operator.h"
+#include "fm_common/alarm_exp_queryer.h"
+#include "fm_common/alm_exp_version_id.h"
+#include "fm_common/oper_status_info_mgr.h"
+#include "fmtask/alm_attr_op.h"
+#include "support/clients.h"
+#include "support/host_fixture.h"
+
+namespace Norvfm {
+
+inline void PrintTo(const AlarmInfo_t& type, std::ostream* os) {
+    *os << "(" << type.GroupID << "," << type.AlarmID << ")";
+}
+
+namespace test {
+
+// Alarm types of the tests.
+inline const AlarmInfo_t kA{1, 1};
+inline const AlarmInfo_t kB{1, 2};
+inline const AlarmInfo_t kC{2, 7};
+
+struct CAlmAttrOPPeer {
+    static ACE_Thread_Mutex& InstanceLock(CAlmAttrOP& op) { return op.m_mutex; }
+};
+
+// The faults planned for host operations, by "Class::method".
+class FaultPlan {
+  public:
+    void Throw(const std::string& operation) { set(operation, Fault{true, 0}); }
+    void Answer(const std::string& operation, int32_t code) { set(operation, Fault{false, code}); }
+
+    // Runs the stand-in's call under the operation's fault.
+    template <class Call>
+    auto Play(const std::string& operation, Call call) const {
+        const Fault fault = get(operation);
+        if (fault.raise) throw std::runtime_error(operation + " failed");
+        auto result = call();
+        return fault.code != 0 ? fault.code : result;
+    }
+    // For an operation without a result: only a throw.
+    template <class Call>
+    void PlayVoid(const std::string& operation, Call call) const {
+        if (get(operation).raise) throw std::runtime_error(operation + " failed");
+        call();
+    }
+
+  private:
+    struct Fault {
+        bool raise = false;
+        int32_t code = 0;  // 0: the stand-in's own result
+    };
+    void set(const std::string& operation, Fault fault) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_faults[operation] = fault;
+    }
+    Fault get(const std::string& operation) const {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        auto it = m_faults.find(operation);
+        return it == m_faults.end() ? Fault() : it->second;
+    }
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, Fault> m_faults;
+};
+
+class FaultyExpOperator : public CAlarmExpOperator {
+  public:
+    explicit FaultyExpOperator(const FaultPlan& plan) : m_plan(plan) {}
+    int32_t addOrUpdate(const std::list<AlmExp_t>& exps, std::list<AlarmInfo_t>& alarms,
+                        std::list<AlmExp_t>& added, std::list<AlmExp_t>& updated) override {
+        return m_plan.Play("CAlarmExpOperator::addOrUpdate",
+                           [&] { return CAlarmExpOperator::addOrUpdate(exps, alarms, added, updated); });
+    }
+    int32_t add(const std::list<AlmExp_t>& exps, AlmFailMap_t& failMap, std::list<AlarmInfo_t>& alarms,
+                std::list<AlmExp_t>& added) override {
+        return m_plan.Play("CAlarmExpOperator::add",
+                           [&] { return CAlarmExpOperator::add(exps, failMap, alarms, added); });
+    }
+    int32_t del(const std::list<AlmExp_t>& exps, std::list<AlarmInfo_t>& alarms, AlmFailMap_t& failMap,
+                std::list<AlmExp_t>& deleted) override {
+        return m_plan.Play("CAlarmExpOperator::del",
+                           [&] { return CAlarmExpOperator::del(exps, alarms, failMap, deleted); });
+    }
+    int32_t cleanDeletedAlarmExp(int32_t timeStamp, std::list<AlarmInfo_t>& alarms, AlmFailMap_t& failMap,
+                                 std::list<AlmExp_t>& deleted) override {
+        return m_plan.Play("CAlarmExpOperator::cleanDeletedAlarmExp", [&] {
+            return CAlarmExpOperator::cleanDeletedAlarmExp(timeStamp, alarms, failMap, deleted);
+        });
+    }
+    int32_t update(const std::list<AlmExp_t>& exps, AlmFailMap_t& failMap,
+                   std::list<AlmExp_t>& updated) override {
+        return m_plan.Play("CAlarmExpOperator::update",
+                           [&] { return CAlarmExpOperator::update(exps, failMap, updated); });
+    }
+    int32_t reload(const std::list<int32_t>& ids, std::list<CAlarmRedefineAttr> rules,
+                   std::list<AlmExp_t>& added, std::list<AlmExp_t>& updated, std::list<AlmExp_t>& deleted,
+                   std::list<AlarmInfo_t>& alarms) override {
+        return m_plan.Play("CAlarmExpOperator::reload", [&] {
+            return CAlarmExpOperator::reload(ids, std::move(rules), added, updated, deleted, alarms);
+        });
+    }
+    int32_t batchSendExpEvent(int type, const std::list<AlmExp_t>& exps) override {
+        return m_plan.Play("CAlarmExpOperator::batchSendExpEvent",
+                           [&] { return CAlarmExpOperator::batchSendExpEvent(type, exps); });
+    }
+    void applyNewAlarmName(std::list<AlmExp_t>& exps) override {
+        m_plan.PlayVoid("CAlarmExpOperator::applyNewAlarmName",
+                        [&] { CAlarmExpOperator::applyNewAlarmName(exps); });
+    }
+    int32_t queryAlarmClearType(const std::list<AlarmInfo_t>& alarms,
+                                std::list<int32_t>& clearTypes) override {
+        return m_plan.Play("CAlarmExpOperator::queryAlarmClearType",
+                           [&] { return CAlarmExpOperator::queryAlarmClearType(alarms, clearTypes); });
+    }
+
+  private:
+    const FaultPlan& m_plan;
+};
+
+class FaultyExpQueryer : public CAlarmExpQueryer {
+  public:
+    explicit FaultyExpQueryer(const FaultPlan& plan) : m_plan(plan) {}
+    int32_t queryFromDB(const std::list<AlarmInfo_t>& alarms, std::list<AlmExp_t>& exps) override {
+        return m_plan.Play("CAlarmExpQueryer::queryFromDB",
+                           [&] { return CAlarmExpQueryer::queryFromDB(alarms, exps); });
+    }
+    int32_t queryByTimeStamp(int32_t timeStamp, std::list<AlmExp_t>& exps) override {
+        return m_plan.Play("CAlarmExpQueryer::queryByTimeStamp",
+                           [&] { return CAlarmExpQueryer::queryByTimeStamp(timeStamp, exps); });
+    }
+
+  private:
+    const FaultPlan& m_plan;
+};
+
+class FaultyExpVersion : public AlmExpVersionID {
+  public:
+    explicit FaultyExpVersion(const FaultPlan& plan) : m_plan(plan) {}
+    int32_t upgradeVersion() override {
+        return m_plan.Play("AlmExpVersionID::upgradeVersion",
+                           [&] { return AlmExpVersionID::upgradeVersion(); });
+    }
+
+  private:
+    const FaultPlan& m_plan;
+};
+
+class FaultyKnowlgLog : public CAlmKnowlgLog {
+  public:
+    explicit FaultyKnowlgLog(const FaultPlan& plan) : m_plan(plan) {}
+    int32_t add(const std::list<AlmKnowlg_t>& entries, AlmFailMap_t& failMap) override {
+        return m_plan.Play("CAlmKnowlgLog::add", [&] { return CAlmKnowlgLog::add(entries, failMap); });
+    }
+    int32_t del(const std::list<AlmKnowlg_t>& entries, AlmFailMap_t& failMap) override {
+        return m_plan.Play("CAlmKnowlgLog::del", [&] { return CAlmKnowlgLog::del(entries, failMap); });
+    }
+    int32_t Query(const std::list<AlarmInfo_t>& alarms, std::list<AlmKnowlg_t>& entries) override {
+        return m_plan.Play("CAlmKnowlgLog::Query", [&] { return CAlmKnowlgLog::Query(alarms, entries); });
+    }
+    int32_t Update(const std::list<AlmKnowlg_t>& entries, int32_t flag, AlmFailMap_t& failMap) override {
+        return m_plan.Play("CAlmKnowlgLog::Update",
+                           [&] { return CAlmKnowlgLog::Update(entries, flag, failMap); });
+    }
+
+  private:
+    const FaultPlan& m_plan;
+};
+
+class FaultyRedefineMgr : public CAlarmRedefineMgr {
+  public:
+    explicit FaultyRedefineMgr(const FaultPlan& plan) : m_plan(plan) {}
+    int32_t getAlarmRedefineAttrs(const ClientOPInfo_t& client, std::list<CAlarmRedefineAttr>& rules,
+                                  std::list<std::string>& texts) override {
+        return m_plan.Play("CAlarmRedefineMgr::getAlarmRedefineAttrs",
+                           [&] { return CAlarmRedefineMgr::getAlarmRedefineAttrs(client, rules, texts); });
+    }
+
+  private:
+    const FaultPlan& m_plan;
+};
+
+class AttrOpTest : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        CAlmAttrOP::Destroy();
+        CAlarmExpOperator::Install(std::make_unique<FaultyExpOperator>(m_faults));
+        CAlarmExpQueryer::Install(std::make_unique<FaultyExpQueryer>(m_faults));
+        AlmExpVersionID::Install(std::make_unique<FaultyExpVersion>(m_faults));
+        CAlmKnowlgLog::Install(std::make_unique<FaultyKnowlgLog>(m_faults));
+        CAlarmRedefineMgr::Install(std::make_unique<FaultyRedefineMgr>(m_faults));
+        m_client = MakeClient("alice", 7, 321);
+    }
+    void TearDown() override {
+        CAlmAttrOP::Destroy();
+        HostTest::TearDown();
+    }
+
+    CAlmAttrOP& Op() { return *CAlmAttrOP::Instance(); }
+    FaultPlan& Faults() { return m_faults; }
+    const ClientOPInfo_t& Client() const { return m_client; }
+
+    static CAlarmExpOperator& ExpStore() { return *CAlarmExpOperator::instance(); }
+    static CAlmKnowlgLog& Knowledge() { return *CAlmKnowlgLog::instance(); }
+    static int64_t Version() { return AlmExpVersionID::instance()->Version(); }
+
+    static AlarmInfo_t Type(int32_t group, int32_t alarm) {
+        AlarmInfo_t type;
+        type.GroupID = group;
+        type.AlarmID = alarm;
+        return type;
+    }
+    static AlmExp_t Exp(const AlarmInfo_t& type, const std::string& name = "exp", int32_t changeTime = 0,
+                        bool deleted = false) {
+        AlmExp_t exp;
+        exp.alarm = type;
+        exp.alarmId = type.GroupID * 1000 + type.AlarmID;
+        exp.name = name;
+        exp.changeTime = changeTime;
+        exp.deleted = deleted;
+        return exp;
+    }
+    // The alarm types of experiences or knowledge entries, in order.
+    template <class Items>
+    static std::vector<AlarmInfo_t> TypesOf(const Items& items) {
+        std::vector<AlarmInfo_t> types;
+        for (const auto& item : items) types.push_back(item.alarm);
+        return types;
+    }
+    // The event types sent, in order.
+    static std::vector<int> EventTypes() {
+        std::vector<int> types;
+        for (const host::SentExpEvent& event : ExpStore().SentEvents()) types.push_back(event.type);
+        return types;
+    }
+    // The calls of the experience store, the version and the knowledge store, in order.
+    static std::vector<std::string> StoreTrail() {
+        std::vector<std::string> trail;
+        for (const std::string& call : host::CallJournal::instance()->Calls()) {
+            for (const char* prefix : {"CAlarmExpOperator::", "AlmExpVersionID::", "CAlmKnowlgLog::"})
+                if (call.rfind(prefix, 0) == 0) trail.push_back(call);
+        }
+        return trail;
+    }
+    static std::vector<std::string> Journal(const std::string& prefix) {
+        return host::CallJournal::instance()->CallsOf(prefix);
+    }
+
+  private:
+    FaultPlan m_faults;
+    ClientOPInfo_t m_client;
+};
+
+}  // namespace test
+}  // namespace Norvfm
