@@ -5,6 +5,7 @@
 // operations run on the calling thread and return a result code; no exception leaves one.
 //
 // Rights: no operation here checks the client's right; the host servant checks it before calling.
+// Only the knowledge write is audited.
 //
 // Locks: m_instMutex guards creation and Destroy only. The instance lock m_mutex is taken by the
 // level redefinition alone; no experience or knowledge operation takes a lock of its own.
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <list>
 
+#include "fm_business/alm_knowlg_log.h"
 #include "fm_common/client_op_info.h"
 #include "fm_common/fm_records.h"
 #include "fmtask/export.h"
@@ -61,6 +63,21 @@ class FMTASK_API CAlmAttrOP {
     // No ids: no store call, FM_OK. When the store changed nothing, one empty type-3 event still
     // goes out. The version is not raised.
     int reloadAlarmExp(const ClientOPInfo_t& client, const std::list<int32_t>& ids) const;
+
+    // --- Experience queries and knowledge (alm_attr_op_knowlg.cpp) ---
+    // The experiences of the alarm types, with the current alarm names.
+    int QueryAlmExp(const std::list<AlarmInfo_t>& alarms, std::list<AlmExp_t>& exps) const;
+    // The experiences the store selects for the time stamp, with the current alarm names.
+    int QueryAlmExpByTimeStamp(int32_t timeStamp, std::list<AlmExp_t>& exps) const;
+    int QueryAlmKnowlg(const std::list<AlarmInfo_t>& alarms, std::list<AlmKnowlg_t>& entries) const;
+    int queryAlarmClearType(const std::list<AlarmInfo_t>& alarms, std::list<int32_t>& clearTypes) const;
+    // Writes knowledge entries; `flag` goes to the store unchanged. A call of a batch the host audits
+    // for the session is written and reported into that batch audit. A single call is refused with
+    // FM_IMPORT_EXPORT_BUSY while a knowledge import or export runs (nothing written, no record, the
+    // map untouched); otherwise it is written under an audit record of its own. With one entry and
+    // one code in the failure map, the result is that code.
+    int UpdateAlmKnowlg(const ClientOPInfo_t& client, const std::list<AlmKnowlg_t>& entries, int32_t flag,
+                        AlmFailMap_t& failMap) const;
 
     static std::atomic<CAlmAttrOP*> m_Instance;
     static ACE_Thread_Mutex m_instMutex;

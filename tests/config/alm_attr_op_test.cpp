@@ -64,7 +64,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](CAlmAttrOP& op, const ClientOPInfo_t& client, AlmFailMap_t&) {
                                     return op.reloadAlarmExp(client, {5});
                                 },
-                                "CAlmAttrOP::reloadAlarmExp, throw some exception!"}),
+                                "CAlmAttrOP::reloadAlarmExp, throw some exception!"},
+                      ThrowCase{"QueryAlmExp", "CAlarmExpQueryer::queryFromDB",
+                                [](CAlmAttrOP& op, const ClientOPInfo_t&, AlmFailMap_t&) {
+                                    std::list<AlmExp_t> exps;
+                                    return op.QueryAlmExp({kA}, exps);
+                                },
+                                "CAlmAttrOP::QueryAlmExp: unknown exception caught!"},
+                      ThrowCase{"QueryAlmExpByTimeStamp", "CAlarmExpQueryer::queryByTimeStamp",
+                                [](CAlmAttrOP& op, const ClientOPInfo_t&, AlmFailMap_t&) {
+                                    std::list<AlmExp_t> exps;
+                                    return op.QueryAlmExpByTimeStamp(0, exps);
+                                },
+                                "CAlmAttrOP::QueryAlmExpByTimeStamp: unknown exception caught!"},
+                      ThrowCase{"QueryAlmKnowlg", "CAlmKnowlgLog::Query",
+                                [](CAlmAttrOP& op, const ClientOPInfo_t&, AlmFailMap_t&) {
+                                    std::list<AlmKnowlg_t> entries;
+                                    return op.QueryAlmKnowlg({kA}, entries);
+                                },
+                                "QueryAlmKnowlg, throw some exception!"},
+                      ThrowCase{"queryAlarmClearType", "CAlarmExpOperator::queryAlarmClearType",
+                                [](CAlmAttrOP& op, const ClientOPInfo_t&, AlmFailMap_t&) {
+                                    std::list<int32_t> clearTypes;
+                                    return op.queryAlarmClearType({kA}, clearTypes);
+                                },
+                                "queryAlarmClearType, throw some exception!"},
+                      ThrowCase{"UpdateAlmKnowlg", "CAlmKnowlgLog::Update",
+                                [](CAlmAttrOP& op, const ClientOPInfo_t& client, AlmFailMap_t& map) {
+                                    return op.UpdateAlmKnowlg(client, {{kA, "text"}}, 0, map);
+                                },
+                                "UpdateAlmKnowlg, throw some exception!"}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AttrOpTest, OneInstanceUntilDestroyed) {
