@@ -62,12 +62,30 @@ int main(int argc, char** argv) {
                             entry.second / base->second);
         }
     }
-    // Cost of a removal of an NE's rules against 300 stored rules, to the same against 100.
-    for (const char* name : {"BM_DelMoNoVictim", "BM_DelMoTenthWatched"}) {
-        auto small = rates.find(std::string(name) + "/100");
-        auto large = rates.find(std::string(name) + "/300");
+    // Cost of a large case to a small one: rates by run name; `items` is how many more items a run
+    // of the large case handles.
+    struct Scaling {
+        const char* name;
+        const char* small;
+        const char* large;
+        double items;
+        const char* what;
+    };
+    const Scaling scalings[] = {
+        {"BM_DelMoNoVictim", "/100", "/300", 1, "cost of 300 rules to 100"},
+        {"BM_DelMoTenthWatched", "/100", "/300", 1, "cost of 300 rules to 100"},
+        {"BM_AddAlarmExp", "/10000", "/100000", 10,
+         "time, 100000 over 10000 experiences; goal: about 12 or less"},
+        {"BM_AddAlarmExp", "/100000", "/200000", 2, "time, 200000 over 100000 experiences"},
+        {"BM_AddListsOnly", "/10000", "/100000", 10, "baseline: the two lists alone, 100000 over 10000"},
+        {"BM_AddListsOnly", "/100000", "/200000", 2, "baseline: the two lists alone, 200000 over 100000"},
+    };
+    for (const Scaling& scaling : scalings) {
+        auto small = rates.find(std::string(scaling.name) + scaling.small);
+        auto large = rates.find(std::string(scaling.name) + scaling.large);
         if (small != rates.end() && large != rates.end() && large->second > 0)
-            std::printf("  %-50s %.2f (cost of 300 rules to 100)\n", name, small->second / large->second);
+            std::printf("  %-50s %.2f (%s)\n", scaling.name, scaling.items * small->second / large->second,
+                        scaling.what);
     }
     // Cost of a raise pass over ten times the alarms (the goal is about 12x at most), and over twice
     // the alarms once the store is larger than the caches.
