@@ -80,6 +80,28 @@ constexpr const char* kExportedSymbols[] = {
     "_ZN6Norvfm14CCorrelateTask19setFlagForDBRecordsEiRKNSt7__cxx1112basic_stringIcSt11char_traitsIcE"
     "SaIcEEEiRS6_",
     "_ZN6Norvfm14CCorrelateTask16setFlagForActiveERahh",
+    // CAlmAttrOP: the instance, alarm experience, experience queries and alarm knowledge
+    "_ZN6Norvfm10CAlmAttrOP8InstanceEv",
+    "_ZN6Norvfm10CAlmAttrOP7DestroyEv",
+    "_ZNK6Norvfm10CAlmAttrOP12UpdateAlmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_8AlmExp_tESaIS6_"
+    "EEE",
+    "_ZNK6Norvfm10CAlmAttrOP11addAlarmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_8AlmExp_tESaIS6_E"
+    "EERSt3mapIiNS5_INS_11AlarmInfo_tESaISC_EEESt4lessIiESaISt4pairIKiSE_EEE",
+    "_ZNK6Norvfm10CAlmAttrOP14deleteAlarmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_8AlmExp_tESaIS"
+    "6_EEERSt3mapIiNS5_INS_11AlarmInfo_tESaISC_EEESt4lessIiESaISt4pairIKiSE_EEE",
+    "_ZNK6Norvfm10CAlmAttrOP20cleanDeletedAlarmExpERKNS_14ClientOPInfo_tEi",
+    "_ZNK6Norvfm10CAlmAttrOP14updateAlarmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_8AlmExp_tESaIS"
+    "6_EEERSt3mapIiNS5_INS_11AlarmInfo_tESaISC_EEESt4lessIiESaISt4pairIKiSE_EEE",
+    "_ZNK6Norvfm10CAlmAttrOP14reloadAlarmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listIiSaIiEEE",
+    "_ZNK6Norvfm10CAlmAttrOP11QueryAlmExpERKNSt7__cxx114listINS_11AlarmInfo_tESaIS3_EEERNS2_INS_8AlmExp"
+    "_tESaIS8_EEE",
+    "_ZNK6Norvfm10CAlmAttrOP22QueryAlmExpByTimeStampEiRNSt7__cxx114listINS_8AlmExp_tESaIS3_EEE",
+    "_ZNK6Norvfm10CAlmAttrOP14QueryAlmKnowlgERKNSt7__cxx114listINS_11AlarmInfo_tESaIS3_EEERNS2_INS_11Al"
+    "mKnowlg_tESaIS8_EEE",
+    "_ZNK6Norvfm10CAlmAttrOP19queryAlarmClearTypeERKNSt7__cxx114listINS_11AlarmInfo_tESaIS3_EEERNS2_IiS"
+    "aIiEEE",
+    "_ZNK6Norvfm10CAlmAttrOP15UpdateAlmKnowlgERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_11AlmKnowlg_t"
+    "ESaIS6_EEEiRSt3mapIiNS5_INS_11AlarmInfo_tESaISC_EEESt4lessIiESaISt4pairIKiSE_EEE",
 };
 
 // The example host's database: a file in a folder of its own, removed at the end, with one package

@@ -3,6 +3,7 @@
 #include "fm_correlate_common/correlate_buff.h"
 #include "fm_correlate_hm/correlate_engine.h"
 #include "fmdb_common/service_flag.h"
+#include "fmtask/alm_attr_op.h"
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/alm_persist_buffer.h"
 #include "fmtask/alm_rec_task.h"
@@ -24,6 +25,7 @@ void ShutDownLibrary(const ShutDownSteps& steps) {
     CMODeleteProcess::destroy();
     CDeletedMoBufferMgr::Destroy();
     CAlmOperateTask::Destroy();
+    CAlmAttrOP::Destroy();
     // Looked up without creating it; a destroyed manager stays valid for such a pointer.
     if (CAlmPersistBufferMgr* persist = CAlmPersistBufferMgr::m_pInstance.load()) persist->wakeUpThread();
     if (steps.joinPersistConsumer) steps.joinPersistConsumer();
