@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {},
                    {{FM_REC_NOT_FOUND, {kA}}}}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
 
 struct SideStepCase {
     const char* name;
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {TRACE_ERROR, "when updateAlarmExp, upgradeVersion fail, code is 33002"},
                       {TRACE_ERROR, "updateAlarmExp, batchSendExpEvent update fail!"}},
                      {{kA, false}}}),
-    [](const ::testing::TestParamInfo<SideStepCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SideStepCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ExpChangeTest, AnAlarmTypeAddedAgainKeepsItsKnowledge) {
     ExpStore().Put(Stored(kA));

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"queryAlarmClearType_Fails", Read::CLEAR_TYPE,
                                "CAlarmExpOperator::queryAlarmClearType", FM_DB_CONNECT_FAIL,
                                FM_DB_CONNECT_FAIL, false}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
 
 TEST_F(KnowlgTest, QueryAlmExpFindingNothingSucceedsWithoutNames) {
     std::list<AlmExp_t> exps;
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 FM_FAIL,
                                 2,
                                 L"1,1"}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.name); });
 
 TEST_F(KnowlgTest, AWrittenEntryIsStored) {
     EXPECT_EQ(

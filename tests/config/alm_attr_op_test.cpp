@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return op.UpdateAlmKnowlg(client, {{kA, "text"}}, 0, map);
                                 },
                                 "UpdateAlmKnowlg, throw some exception!"}),
-    [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ThrowCase>& row) { return std::string(row.param.name); });
 
 TEST_F(AttrOpTest, OneInstanceUntilDestroyed) {
     TraceClient::SetFunctionTrace(true);
