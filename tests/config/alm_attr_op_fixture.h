@@ -2,20 +2,15 @@
 // knowledge by alarm type, the facade's private parts, and host stores that fail on request.
 //
 // Every store the facade calls is installed as a double that runs the stand-in unchanged until a
-// test plans a fault for one of its operations ("CAlarmExpOperator::add"): a throw before the
-// stand-in runs (nothing is stored), or a result code in place of the stand-in's after it has run
-// (whatever the stand-in stored and listed stays).
+// test plans a fault for one of its operations ("CAlarmExpOperator::add") in the fixture's FaultPlan.
 #pragma once
 
 #include <ace/Thread_Mutex.h>
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +23,7 @@
 #include "fm_common/oper_status_info_mgr.h"
 #include "fmtask/alm_attr_op.h"
 #include "support/clients.h"
+#include "support/faults.h"
 #include "support/host_fixture.h"
 
 namespace Norvfm {
@@ -45,46 +41,6 @@ inline const AlarmInfo_t kC{2, 7};
 
 struct CAlmAttrOPPeer {
     static ACE_Thread_Mutex& InstanceLock(CAlmAttrOP& op) { return op.m_mutex; }
-};
-
-// The faults planned for host operations, by "Class::method".
-class FaultPlan {
-  public:
-    void Throw(const std::string& operation) { set(operation, Fault{true, 0}); }
-    void Answer(const std::string& operation, int32_t code) { set(operation, Fault{false, code}); }
-
-    // Runs the stand-in's call under the operation's fault.
-    template <class Call>
-    auto Play(const std::string& operation, Call call) const {
-        const Fault fault = get(operation);
-        if (fault.raise) throw std::runtime_error(operation + " failed");
-        auto result = call();
-        return fault.code != 0 ? fault.code : result;
-    }
-    // For an operation without a result: only a throw.
-    template <class Call>
-    void PlayVoid(const std::string& operation, Call call) const {
-        if (get(operation).raise) throw std::runtime_error(operation + " failed");
-        call();
-    }
-
-  private:
-    struct Fault {
-        bool raise = false;
-        int32_t code = 0;  // 0: the stand-in's own result
-    };
-    void set(const std::string& operation, Fault fault) {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_faults[operation] = fault;
-    }
-    Fault get(const std::string& operation) const {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        auto it = m_faults.find(operation);
-        return it == m_faults.end() ? Fault() : it->second;
-    }
-
-    mutable std::mutex m_mutex;
-    std::map<std::string, Fault> m_faults;
 };
 
 class FaultyExpOperator : public CAlarmExpOperator {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -29,7 +30,6 @@ class ThrowingTaskMgr : public CFMTaskMgr {
   public:
     int32_t PutMsg(CFMMsgPack*) override { throw std::runtime_error("task manager down"); }
 };
-
 
 // Counts the calls of the failing operation.
 struct CallCount {
@@ -139,6 +139,48 @@ class ThrowingEngines : public CCorrelateEnginePool, public CallCount {
     std::unique_ptr<CCorrelateEngine> CreateEngine(int engineId) override {
         return std::make_unique<ThrowingEngine>(engineId, calls);
     }
+};
+
+// The faults a test plans for host operations, by "Class::method". A double of a service runs each
+// of its operations through Play: a planned throw comes before the stand-in's work (nothing is
+// done), a planned code replaces the stand-in's result after its work (what it did stays).
+class FaultPlan {
+  public:
+    void Throw(const std::string& operation) { set(operation, Fault{true, 0}); }
+    void Answer(const std::string& operation, int32_t code) { set(operation, Fault{false, code}); }
+
+    // Runs the stand-in's call under the operation's fault.
+    template <class Call>
+    auto Play(const std::string& operation, Call call) const {
+        const Fault fault = get(operation);
+        if (fault.raise) throw std::runtime_error(operation + " failed");
+        auto result = call();
+        return fault.code != 0 ? fault.code : result;
+    }
+    // For an operation without a result: only a throw.
+    template <class Call>
+    void PlayVoid(const std::string& operation, Call call) const {
+        if (get(operation).raise) throw std::runtime_error(operation + " failed");
+        call();
+    }
+
+  private:
+    struct Fault {
+        bool raise = false;
+        int32_t code = 0;  // 0: the stand-in's own result
+    };
+    void set(const std::string& operation, Fault fault) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_faults[operation] = fault;
+    }
+    Fault get(const std::string& operation) const {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        auto it = m_faults.find(operation);
+        return it == m_faults.end() ? Fault() : it->second;
+    }
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, Fault> m_faults;
 };
 
 }  // namespace test
