@@ -171,10 +171,6 @@ class AttrOpTest : public HostTest {
         CAlarmRedefineMgr::Install(std::make_unique<FaultyRedefineMgr>(m_faults));
         m_client = MakeClient("alice", 7, 321);
     }
-    void TearDown() override {
-        CAlmAttrOP::Destroy();
-        HostTest::TearDown();
-    }
 
     CAlmAttrOP& Op() { return *CAlmAttrOP::Instance(); }
     FaultPlan& Faults() { return m_faults; }
