@@ -10,6 +10,7 @@
 #include "fm_common/client_op_info.h"
 #include "fmtask/alm_attr_op.h"
 #include "host_service.h"
+#include "shut_down.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void BM_AddAlarmExp(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    Norvfm::ShutDownLibrary();
 }
 
 // Baseline: only the lists the store's interface makes every add build (the added experiences and
