@@ -10,6 +10,7 @@
 #include "em_client/event_supplier_proxy.h"
 #include "fmtask/fm_del_ne_event.h"
 #include "maintenance/mo_delete_fixture.h"
+#include "support/faults.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -60,16 +61,10 @@ TEST_F(MoDeleteEventTest, SupplierIsMadeOncePerProcess) {
     EXPECT_EQ(CMODeleteProcess::m_SupplierProxy.load(), supplier);
 }
 
-// A channel that lets no supplier connect.
-class RefusingChannel : public Norvem::EventChannel {
-  public:
-    bool connectSupplier(int, bool, int) override { return false; }
-};
-
 TEST_F(MoDeleteEventTest, WithoutSupplierTheDeletionStillGoesAhead) {
     // This process's supplier is dropped, so that Init has to make one.
     delete CMODeleteProcess::m_SupplierProxy.exchange(nullptr);
-    Norvem::EventChannel::Install(std::make_unique<RefusingChannel>());
+    Norvem::EventChannel::Install(std::make_unique<test::RefusingChannel>());
     CMODeleteProcess* process = Running();  // the thread runs
     EXPECT_TRUE(Traced(TRACE_ERROR, "CMODeleteProcess::Init, fail to create the event supplier proxy!"));
     EXPECT_EQ(CMODeleteProcess::m_SupplierProxy.load(), nullptr);

@@ -26,6 +26,7 @@
 #include "fmrn_ruleMgr/rule_set_mgr.h"
 #include "maintenance/mo_delete_fixture.h"
 #include "support/fake_os.h"
+#include "support/faults.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -395,15 +396,6 @@ TEST_F(MoDeleteThreadTest, NeWithEmptyOidFailsButClientsAreTold) {
     EXPECT_TRUE(CallsOf("CurAlmMgr").empty());
 }
 
-// Pauses as the fake os does; the service starts stopping during the first one.
-class StoppingOs : public test::FakeOs {
-  public:
-    void Sleep(uint32_t milliseconds) override {
-        FakeOs::Sleep(milliseconds);
-        CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
-    }
-};
-
 TEST_F(MoDeleteThreadTest, PassPausesThreeSecondsAndNoticesAStop) {
     CMODeleteProcess* process = Threadless();
     MODelInfo_t first = Deletion("7001", "Board");
@@ -413,8 +405,8 @@ TEST_F(MoDeleteThreadTest, PassPausesThreeSecondsAndNoticesAStop) {
     EXPECT_EQ(RunPass(process), 0);  // an empty pass has no pause
     EXPECT_EQ(Os().PauseCount(), 3u);
 
-    auto os = std::make_unique<StoppingOs>();
-    StoppingOs& stopping = *os;
+    auto os = std::make_unique<test::StoppingOs>();
+    test::StoppingOs& stopping = *os;
     COsSeam::Install(std::move(os));
     MODelInfo_t second = Deletion("7002", "Board");
     process->AddMODelEvent(second);
@@ -430,10 +422,7 @@ class PauseNotingRuleSets : public CRNRuleSetMgr {
   public:
     explicit PauseNotingRuleSets(test::FakeOs& os) : m_os(os) {}
     void delMO(const std::string& oid) override {
-        if (oid == "gate") {
-            entered.CountDown();
-            release.Wait();
-        }
+        if (oid == "gate") gate.Hold();
         std::lock_guard<std::mutex> guard(m_mutex);
         pausesAt[oid] = m_os.PauseCount();
         ++told;
@@ -442,8 +431,7 @@ class PauseNotingRuleSets : public CRNRuleSetMgr {
         std::lock_guard<std::mutex> guard(m_mutex);
         return pausesAt;
     }
-    test::Latch entered{1};
-    test::Latch release{1};
+    test::HeldCall gate;
     std::atomic<int> told{0};
 
   private:
@@ -459,13 +447,13 @@ TEST_F(MoDeleteThreadTest, ThreadTakesAtMostTwoHundredAPass) {
     CMODeleteProcess* process = Running();
     MODelInfo_t gate = Deletion("gate", "Board");
     process->AddMODelEvent(gate);
-    ASSERT_TRUE(noting.entered.Wait());
+    ASSERT_TRUE(noting.gate.entered.Wait());
     // 250 deletions queue up while the thread is held in its first pass.
     for (int i = 0; i < 250; ++i) {
         MODelInfo_t info = Deletion(std::to_string(10000 + i), "Board");
         process->AddMODelEvent(info);
     }
-    noting.release.CountDown();
+    noting.gate.release.CountDown();
     ASSERT_TRUE(test::Eventually([&] { return noting.told == 251; }));
     ASSERT_TRUE(Os().WaitForPauses(9));
     const std::map<std::string, size_t> pausesAt = noting.PausesAt();

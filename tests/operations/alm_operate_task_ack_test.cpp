@@ -15,6 +15,7 @@
 #include "operations/auto_ack_filter.h"
 #include "operations/operate_task_auto_ack_condition.h"
 #include "operations/operate_task_fixture.h"
+#include "support/faults.h"
 
 namespace Norvfm {
 namespace test {
@@ -300,17 +301,6 @@ TEST_F(AckTest, TheRecordBodyNamesTheOperationAndNeverTheToken) {
 }
 
 // Exceptions never leave the operations: FM_EXCEPTION and the operation's trace.
-class ThrowingStore : public CurAlmMgr {
-  public:
-    int32_t ackAlarmByLogId(int32_t, int32_t, const std::list<int32_t>&, FailMap_t&) override {
-        throw std::runtime_error("store down");
-    }
-    int32_t unackAlarmByLogId(int32_t, int32_t, const std::list<int32_t>&, FailMap_t&) override {
-        throw std::runtime_error("store down");
-    }
-    int32_t autoAckAlarm(AlarmFilter&, long&) override { throw std::runtime_error("store down"); }
-};
-
 class ThrowingRightCheck : public CFMAudit {
   public:
     int32_t RightCheckAndFailAudit(const std::string&, const SMCommon::SecurityToken&) override {

@@ -13,6 +13,7 @@
 #include "fmdb_common/service_flag.h"
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
+#include "support/faults.h"
 
 namespace Norvfm {
 namespace test {
@@ -311,11 +312,6 @@ TEST_F(ClearTest, AnIdGivenTwiceCountsOnce) {
 
 TEST_F(ClearTest, TheStopFlagBeforeAnAlarmClearsNothing) {
     // Stopping is seen before the first alarm, or only before the second.
-    struct StopsAfter : CFMServiceFlag {
-        explicit StopsAfter(int running) : m_running(running) {}
-        int getServiceStatus() override { return m_running-- > 0 ? FM_SERVICE_RUNNING : FM_SERVICE_STOPPING; }
-        int m_running;
-    };
     for (int running : {0, 1}) {
         CFMServiceFlag::Install(std::make_unique<StopsAfter>(running));
         AddAlarm(1);
@@ -459,12 +455,6 @@ TEST_F(ClearTest, AckAndClearWhileStoppingChangesNothing) {
 }
 
 TEST_F(ClearTest, ExceptionsNeverLeaveTheClears) {
-    struct ThrowingStore : CurAlmMgr {
-        int32_t clearAlarmByLogId(int32_t, int32_t, const std::list<int32_t>&, AlarmFilter&, AlmList&,
-                                  FailMap_t&, long) override {
-            throw std::runtime_error("store down");
-        }
-    };
     CurAlmMgr::Install(std::make_unique<ThrowingStore>());
     AddAlarm(1);
     FailMap_t failMap;

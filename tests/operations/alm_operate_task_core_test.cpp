@@ -19,6 +19,7 @@
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
 #include "support/alarm_builders.h"
+#include "support/faults.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -58,12 +59,9 @@ TEST_F(OperateTaskCoreTest, InitConnectsTheSupplierAndASecondInitReplacesIt) {
 }
 
 TEST_F(OperateTaskCoreTest, InitFailsWhenTheEventServiceRefusesAndKeepsTheSupplierItHas) {
-    struct Refusing : Norvem::EventChannel {
-        bool connectSupplier(int, bool, int) override { return false; }
-    };
     EXPECT_EQ(Task().Init(), FM_OK);
     const Norvem::EventSupplierProxy* connected = CAlmOperateTaskPeer::Supplier(Task());
-    Norvem::EventChannel::Install(std::make_unique<Refusing>());
+    Norvem::EventChannel::Install(std::make_unique<RefusingChannel>());
     EXPECT_EQ(Task().Init(), FM_FAIL);
     EXPECT_TRUE(Traced(5, "CAlmOperateTask::Init() new EventSupplierProxy error."));
     EXPECT_EQ(CAlmOperateTaskPeer::Supplier(Task()), connected);

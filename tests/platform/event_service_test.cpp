@@ -27,6 +27,7 @@
 #include "fm_common/common_event_sender.h"
 #include "fmtask/result_codes.h"
 #include "sm_client/security_manager_event.h"
+#include "support/faults.h"
 #include "support/host_fixture.h"
 #include "support/sync.h"
 
@@ -245,11 +246,7 @@ TEST_F(EventServiceTest, SupplierProxyCreationFailsWhenTheChannelRefuses) {
     EXPECT_TRUE(proxy.flag());
     EXPECT_EQ(proxy.connectionMode(), 1);
 
-    class RefusingChannel : public Norvem::EventChannel {
-      public:
-        bool connectSupplier(int, bool, int) override { return false; }
-    };
-    Norvem::EventChannel::Install(std::make_unique<RefusingChannel>());
+    Norvem::EventChannel::Install(std::make_unique<test::RefusingChannel>());
     EXPECT_THROW(Norvem::EventSupplierProxy(0, true, 1), CORBA::TRANSIENT);
 }
 

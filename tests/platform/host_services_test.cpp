@@ -9,6 +9,7 @@
 #include "fmdb_common/service_flag.h"
 #include "fmtask/result_codes.h"
 #include "host_service.h"
+#include "support/faults.h"
 #include "support/host_fixture.h"
 
 namespace Norvfm {
@@ -87,15 +88,10 @@ TEST_F(HostServicesTest, CentralConfigByPathAndKey) {
 }
 
 // A replaced service stays callable through pointers taken before; a reset gives a fresh default.
-class StoppingFlag : public CFMServiceFlag {
-  public:
-    int getServiceStatus() override { return FM_SERVICE_STOPPING; }
-};
-
 TEST_F(HostServicesTest, InstallReplacesAndResetRestoresTheDefault) {
     CFMServiceFlag* before = CFMServiceFlag::instance();
     EXPECT_EQ(before->getServiceStatus(), FM_SERVICE_RUNNING);
-    CFMServiceFlag::Install(std::make_unique<StoppingFlag>());
+    CFMServiceFlag::Install(std::make_unique<test::StopsAfter>(0));
     EXPECT_EQ(CFMServiceFlag::instance()->getServiceStatus(), FM_SERVICE_STOPPING);
     EXPECT_EQ(before->getServiceStatus(), FM_SERVICE_RUNNING) << "the replaced service is still alive";
     CCentralCfg::instance()->SetParamValue("p", "k", "v");

@@ -13,6 +13,7 @@
 #include "fm_persistence/alarm_log_mgr.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fm_persistence/event_log_mgr.h"
+#include "support/faults.h"
 #include "support/host_fixture.h"
 #include "support/sync.h"
 
@@ -78,18 +79,16 @@ TEST_F(MoRemovalServicesTest, IrpClassTestAndOidValidity) {
 }
 
 TEST_F(MoRemovalServicesTest, NamedLockIsReentrantAndExcludesOtherThreads) {
-    test::Latch held(1);
-    test::Latch release(1);
+    test::HeldCall owning;
     std::thread owner([&] {
         CFMMutexGuard outer("CObjGroupConfigMgr");
         CFMMutexGuard inner("CObjGroupConfigMgr");  // the holder takes it again
-        held.CountDown();
-        release.Wait();
+        owning.Hold();
     });
-    ASSERT_TRUE(held.Wait());
+    ASSERT_TRUE(owning.entered.Wait());
     EXPECT_TRUE(CFMMutexGuard::IsHeld("CObjGroupConfigMgr"));
     EXPECT_FALSE(CFMMutexGuard::IsHeld("CNameGroupConfigMgr"));
-    release.CountDown();
+    owning.release.CountDown();
     { CFMMutexGuard waits("CObjGroupConfigMgr"); }
     owner.join();
     EXPECT_FALSE(CFMMutexGuard::IsHeld("CObjGroupConfigMgr"));

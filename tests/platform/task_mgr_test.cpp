@@ -7,6 +7,7 @@
 
 #include "fm_common/fm_task_mgr.h"
 #include "fmtask/result_codes.h"
+#include "support/faults.h"
 #include "support/host_fixture.h"
 #include "support/sync.h"
 
@@ -95,17 +96,15 @@ TEST_F(TaskMgrTest, PeriodBelowOneSecondBecomesOneSecondAndRuns) {
 }
 
 TEST_F(TaskMgrTest, UnregisterWaitsForARunInProgress) {
-    test::Latch entered(1);
-    test::Latch release(1);
+    test::HeldCall run;
     std::atomic<bool> finished{false};
     const int32_t id = Register(new HookTimer([&](int) {
-        entered.CountDown();
-        release.Wait();
+        run.Hold();
         finished = true;
         return 0;
     }));
     std::thread firer([&] { Mgr().FireTimer(id); });
-    ASSERT_TRUE(entered.Wait());
+    ASSERT_TRUE(run.entered.Wait());
     std::atomic<bool> unregistered{false};
     std::thread unregisterer([&] {
         EXPECT_EQ(Mgr().UnRegisteTimerTask(id), FM_OK);
@@ -115,7 +114,7 @@ TEST_F(TaskMgrTest, UnregisterWaitsForARunInProgress) {
     // Once the timer is out of the table, the unregistering thread waits for the run.
     ASSERT_TRUE(test::Eventually([&] { return !Mgr().HasTimer(id); }));
     EXPECT_FALSE(unregistered);
-    release.CountDown();
+    run.release.CountDown();
     firer.join();
     unregisterer.join();
     EXPECT_TRUE(unregistered);

@@ -1,15 +1,17 @@
-// Fault doubles the tests share: install one in place of a host service to see how the library
-// answers a refusal, a stop, an exception or a call that does not return.
+// Fault doubles the tests share: install one in place of a host service (or hold a host call) to
+// see how the library answers a refusal, a stop, an exception or a call that does not return.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
 
+#include "em_client/event_channel.h"
 #include "fm_common/central_cfg.h"
 #include "fm_common/fdn_manager.h"
 #include "fm_common/fm_task_mgr.h"
@@ -19,8 +21,12 @@
 #include "fm_correlate_hm/product_alarm_process.h"
 #include "fm_message/message_send_tool.h"
 #include "fm_persistence/clear_match_mgr.h"
+#include "fm_persistence/cur_alm_mgr.h"
 #include "fm_persistence/event_log_mgr.h"
+#include "fmdb_common/service_flag.h"
 #include "fmtask/fm_msg_pack.h"
+#include "support/fake_os.h"
+#include "support/sync.h"
 
 namespace Norvfm {
 namespace test {
@@ -29,6 +35,57 @@ namespace test {
 class ThrowingTaskMgr : public CFMTaskMgr {
   public:
     int32_t PutMsg(CFMMsgPack*) override { throw std::runtime_error("task manager down"); }
+};
+
+// An event channel that lets no supplier connect.
+class RefusingChannel : public Norvem::EventChannel {
+  public:
+    bool connectSupplier(int, bool, int) override { return false; }
+};
+
+// A service flag that reports running for the first `running` checks and stopping from then on.
+class StopsAfter : public CFMServiceFlag {
+  public:
+    explicit StopsAfter(int running = 0) : m_running(running) {}
+    int getServiceStatus() override { return m_running-- > 0 ? FM_SERVICE_RUNNING : FM_SERVICE_STOPPING; }
+
+  private:
+    std::atomic<int> m_running;
+};
+
+// Pauses as the fake os does; the service starts stopping during each pause.
+class StoppingOs : public FakeOs {
+  public:
+    void Sleep(uint32_t milliseconds) override {
+        FakeOs::Sleep(milliseconds);
+        CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
+    }
+};
+
+// A current-alarm store whose writes throw.
+class ThrowingStore : public CurAlmMgr {
+  public:
+    int32_t ackAlarmByLogId(int32_t, int32_t, const std::list<int32_t>&, FailMap_t&) override { Down(); }
+    int32_t unackAlarmByLogId(int32_t, int32_t, const std::list<int32_t>&, FailMap_t&) override { Down(); }
+    int32_t autoAckAlarm(AlarmFilter&, long&) override { Down(); }
+    int32_t clearAlarmByLogId(int32_t, int32_t, const std::list<int32_t>&, AlarmFilter&, AlmList&, FailMap_t&,
+                              long) override {
+        Down();
+    }
+
+  private:
+    [[noreturn]] static void Down() { throw std::runtime_error("store down"); }
+};
+
+// Holds the thread that makes a host call until the test releases it: the double's call runs Hold(),
+// the test waits on `entered`, looks, then counts `release` down.
+struct HeldCall {
+    void Hold() {
+        entered.CountDown();
+        release.Wait();
+    }
+    Latch entered{1};
+    Latch release{1};
 };
 
 // Counts the calls of the failing operation.
