@@ -20,6 +20,7 @@
 #include "fmtask/result_codes.h"
 #include "os/os_seam.h"
 #include "support/alarm_builders.h"
+#include "support/cases.h"
 #include "support/host_fixture.h"
 #include "support/sync.h"
 
@@ -162,50 +163,57 @@ TEST_F(CorrelateTaskTest, ConcurrentFirstAsksBindEachThreadOnce) {
         for (int32_t id = 0; id < kIds; ++id) EXPECT_EQ(seen[a][id], bindings.at(1000 + id));
 }
 
-TEST_F(CorrelateTaskTest, EngineCountBelowOneIsTakenAsOne) {
-    for (int configured : {0, -2}) {
-        SetUp();
-        CCorrelateTask* task = Start(configured);
-        ASSERT_NE(task, nullptr);
-        EXPECT_TRUE(Traced(TRACE_WARNING, "CCorrelateTask::Instance, correlation engine number " +
-                                              std::to_string(configured) + " invalid! Set default value:1"));
-        EXPECT_EQ(CCorrelateEngine::getEngineNum(), 1);
-        EXPECT_EQ(task->GetThreadCount(), 1);
-        Feed(0, MakeAlarms(2));
-        EXPECT_TRUE(test::Eventually([] { return Correlated(0) == 2; })) << configured;
-        TearDown();
+class EngineCountTest : public CorrelateTaskTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EngineCountTest, BelowOneIsTakenAsOne) {
+    const int configured = GetParam();
+    CCorrelateTask* task = Start(configured);
+    ASSERT_NE(task, nullptr);
+    EXPECT_TRUE(Traced(TRACE_WARNING, "CCorrelateTask::Instance, correlation engine number " +
+                                          std::to_string(configured) + " invalid! Set default value:1"));
+    EXPECT_EQ(CCorrelateEngine::getEngineNum(), 1);
+    EXPECT_EQ(task->GetThreadCount(), 1);
+    Feed(0, MakeAlarms(2));
+    EXPECT_TRUE(test::Eventually([] { return Correlated(0) == 2; })) << configured;
+}
+
+INSTANTIATE_TEST_SUITE_P(Configured, EngineCountTest, ::testing::Values(0, -2));
+
+struct ObjectCase {
+    const char* name;
+    long objects;
+    bool fetches;
+};
+
+class EngineObjectsTest : public CorrelateTaskTest, public ::testing::WithParamInterface<ObjectCase> {};
+
+TEST_P(EngineObjectsTest, AtSevenThousandObjectsThePassPausesWithoutFetching) {
+    const ObjectCase& c = GetParam();
+    CCorrelateEngine::Instance(0)->SetObjectCount(c.objects);
+    Feed(0, MakeAlarms(3));
+    Start(1);
+    CCorrelateBuff& buffer = *CCorrelateBuff::Instance(0);
+    if (c.fetches) {
+        ASSERT_TRUE(test::Eventually([] { return Correlated(0) == 3; })) << c.objects;
+        EXPECT_EQ(Os().PauseCount(), 0u);
+    } else {
+        ASSERT_TRUE(Os().WaitForPauses(3)) << c.objects;
+        for (uint32_t pause : Os().Pauses()) EXPECT_EQ(pause, 1000u);
+        EXPECT_EQ(buffer.GetFetchInCount(), 0);
+        EXPECT_EQ(buffer.GetInBuffSize(), 3);
+        EXPECT_EQ(Correlated(0), 0);
+        EXPECT_TRUE(Traced(TRACE_PROGRESS, "HM@CCorrelateTask::ProcessTask, GetObjectCount(" +
+                                               std::to_string(c.objects) + ") >= 7000"));
+        // Once the engine has room again, its thread feeds it.
+        CCorrelateEngine::Instance(0)->SetObjectCount(6999);
+        ASSERT_TRUE(test::Eventually([] { return Correlated(0) == 3; })) << c.objects;
     }
 }
 
-TEST_F(CorrelateTaskTest, EngineAtSevenThousandObjectsPausesWithoutFetching) {
-    const struct {
-        long objects;
-        bool fetches;
-    } cases[] = {{6999, true}, {7000, false}, {12000, false}};
-    for (const auto& c : cases) {
-        SetUp();
-        CCorrelateEngine::Instance(0)->SetObjectCount(c.objects);
-        Feed(0, MakeAlarms(3));
-        Start(1);
-        CCorrelateBuff& buffer = *CCorrelateBuff::Instance(0);
-        if (c.fetches) {
-            ASSERT_TRUE(test::Eventually([] { return Correlated(0) == 3; })) << c.objects;
-            EXPECT_EQ(Os().PauseCount(), 0u);
-        } else {
-            ASSERT_TRUE(Os().WaitForPauses(3)) << c.objects;
-            for (uint32_t pause : Os().Pauses()) EXPECT_EQ(pause, 1000u);
-            EXPECT_EQ(buffer.GetFetchInCount(), 0);
-            EXPECT_EQ(buffer.GetInBuffSize(), 3);
-            EXPECT_EQ(Correlated(0), 0);
-            EXPECT_TRUE(Traced(TRACE_PROGRESS, "HM@CCorrelateTask::ProcessTask, GetObjectCount(" +
-                                                   std::to_string(c.objects) + ") >= 7000"));
-            // Once the engine has room again, its thread feeds it.
-            CCorrelateEngine::Instance(0)->SetObjectCount(6999);
-            ASSERT_TRUE(test::Eventually([] { return Correlated(0) == 3; })) << c.objects;
-        }
-        TearDown();
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Cases, EngineObjectsTest,
+                         ::testing::Values(ObjectCase{"Below", 6999, true}, ObjectCase{"At", 7000, false},
+                                           ObjectCase{"Above", 12000, false}),
+                         test::CaseName<ObjectCase>);
 
 TEST_F(CorrelateTaskTest, SwitchOffHandsEveryRecordToTheOutputSideWithAckOperatorZero) {
     CCorrelateMaintain::instance()->SetEngineSwitchTag(false);
@@ -262,61 +270,63 @@ TEST_F(CorrelateTaskTest, StopAfterTheFetchDropsTheBatch) {
     EXPECT_EQ(CCorrelateBuff::GetOutBuffSize(), 0);
 }
 
-TEST_F(CorrelateTaskTest, EveryPassEndsWithOk) {
+struct PassCase {
+    const char* name;
+    long objects;
+    int fed;
+    bool stopping;
+    long correlated;
+    long leftInBuffer;
+    size_t pauses;
+};
+
+class PassTest : public CorrelateTaskTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(PassTest, EveryPassEndsWithOk) {
     // The test thread runs the passes itself, bound to an engine that no task thread serves.
     constexpr int kOwnEngine = 5;
-    const struct {
-        const char* name;
-        long objects;
-        int fed;
-        bool stopping;
-        long correlated;
-        long leftInBuffer;
-        size_t pauses;
-    } cases[] = {
-        {"correlated", 0, 2, false, 2, 0, 0},
-        {"engine full", 7000, 2, false, 0, 2, 1},
-        {"nothing to fetch", 0, 0, false, 0, 0, 0},
-        {"stopping", 0, 2, true, 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        Buffers().SetWaitBound(20);
-        CCorrelateTask* task = Start(1);
-        {
-            ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
-            CCorrelateTask::mapThreadID2EngineID[GetCurrentThreadId()] = kOwnEngine;
-        }
-        CCorrelateEngine::Instance(kOwnEngine)->SetObjectCount(c.objects);
-        Feed(kOwnEngine, MakeAlarms(c.fed));
-        if (c.stopping) CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
-        EXPECT_EQ(task->ProcessTask(), FM_OK) << c.name;
-        EXPECT_EQ(Correlated(kOwnEngine), c.correlated) << c.name;
-        EXPECT_EQ(CCorrelateBuff::Instance(kOwnEngine)->GetInBuffSize(), c.leftInBuffer) << c.name;
-        EXPECT_EQ(Os().PauseCount(), c.pauses) << c.name;
-        EXPECT_EQ(CCorrelateBuff::GetOutBuffSize(), c.correlated) << c.name;
-        TearDown();
+    const PassCase& c = GetParam();
+    Buffers().SetWaitBound(20);
+    CCorrelateTask* task = Start(1);
+    {
+        ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
+        CCorrelateTask::mapThreadID2EngineID[GetCurrentThreadId()] = kOwnEngine;
     }
+    CCorrelateEngine::Instance(kOwnEngine)->SetObjectCount(c.objects);
+    Feed(kOwnEngine, MakeAlarms(c.fed));
+    if (c.stopping) CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
+    EXPECT_EQ(task->ProcessTask(), FM_OK);
+    EXPECT_EQ(Correlated(kOwnEngine), c.correlated);
+    EXPECT_EQ(CCorrelateBuff::Instance(kOwnEngine)->GetInBuffSize(), c.leftInBuffer);
+    EXPECT_EQ(Os().PauseCount(), c.pauses);
+    EXPECT_EQ(CCorrelateBuff::GetOutBuffSize(), c.correlated);
 }
 
-TEST_F(CorrelateTaskTest, HandlesWithoutRecordAreDroppedWithATrace) {
-    for (bool engineSwitch : {true, false}) {
-        SetUp();
-        CCorrelateMaintain::instance()->SetEngineSwitchTag(engineSwitch);
-        AlmList batch = MakeAlarms(1, 1);
-        batch.push_back(AlmPtr());
-        batch.push_back(AlmPtr(static_cast<AlmRecord_t*>(nullptr)));
-        batch.splice(batch.end(), MakeAlarms(1, 2));
-        Feed(0, std::move(batch));
-        Start(1);
-        ASSERT_TRUE(test::Eventually([] { return CCorrelateBuff::GetOutBuffSize() == 2; })) << engineSwitch;
-        EXPECT_EQ(Csns(TakeOutput()), CsnRange(1, 2));
-        EXPECT_EQ(Correlated(0), engineSwitch ? 2 : 0);
-        EXPECT_TRUE(
-            Traced(TRACE_ERROR, "CCorrelateTask::ProcessTask, dropped 2 alarm handles without record"));
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(Cases, PassTest,
+                         ::testing::Values(PassCase{"Correlated", 0, 2, false, 2, 0, 0},
+                                           PassCase{"EngineFull", 7000, 2, false, 0, 2, 1},
+                                           PassCase{"NothingToFetch", 0, 0, false, 0, 0, 0},
+                                           PassCase{"Stopping", 0, 2, true, 0, 0, 0}),
+                         test::CaseName<PassCase>);
+
+class EngineSwitchTest : public CorrelateTaskTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EngineSwitchTest, HandlesWithoutRecordAreDroppedWithATrace) {
+    const bool engineSwitch = GetParam();
+    CCorrelateMaintain::instance()->SetEngineSwitchTag(engineSwitch);
+    AlmList batch = MakeAlarms(1, 1);
+    batch.push_back(AlmPtr());
+    batch.push_back(AlmPtr(static_cast<AlmRecord_t*>(nullptr)));
+    batch.splice(batch.end(), MakeAlarms(1, 2));
+    Feed(0, std::move(batch));
+    Start(1);
+    ASSERT_TRUE(test::Eventually([] { return CCorrelateBuff::GetOutBuffSize() == 2; })) << engineSwitch;
+    EXPECT_EQ(Csns(TakeOutput()), CsnRange(1, 2));
+    EXPECT_EQ(Correlated(0), engineSwitch ? 2 : 0);
+    EXPECT_TRUE(Traced(TRACE_ERROR, "CCorrelateTask::ProcessTask, dropped 2 alarm handles without record"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EngineSwitchOnAndOff, EngineSwitchTest, ::testing::Bool());
 
 // An engine whose first correlate fails.
 class FailingOnceEngine : public CCorrelateEngine {

@@ -15,6 +15,7 @@
 #include "operations/auto_ack_filter.h"
 #include "operations/operate_task_auto_ack_condition.h"
 #include "operations/operate_task_fixture.h"
+#include "support/cases.h"
 #include "support/faults.h"
 
 namespace Norvfm {
@@ -66,10 +67,6 @@ struct CountCase {
     int expected;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class CountRuleTest : public AckTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountRuleTest, OnlyTheIdsFiledByThisCallCount) {
@@ -102,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"UnackAllFiled", true, {8, 9}, {}, false, FM_FAIL},
         CountCase{"UnackIdsFiledTwiceCountOnce", true, {1, 8, 9}, {}, true, FM_HOK},
         CountCase{"UnackSameIdTwiceOneUnknown", true, {9, 9, 1}, {}, false, FM_HOK}),
-    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    CaseName<CountCase>);
 
 TEST_F(AckTest, TimeZeroIsNowAndUnackIsAlwaysNow) {
     AlmPtr alarm = AddAlarm(5);
@@ -132,10 +129,6 @@ struct FamilyCase {
     int checked;               // ackAlarmLogWithRightCheck and unAckAlarmLogWithRightCheck
     uint32_t failed;
 };
-
-void PrintTo(const FamilyCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class FamilyTest : public AckTest, public ::testing::WithParamInterface<FamilyCase> {};
 
@@ -175,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{"SingleIdFiled", {9}, FM_REC_NOT_FOUND, FM_REC_NOT_FOUND, 1},
                       FamilyCase{"SeveralIdsOneCode", {8, 9}, FM_FAIL, FM_REC_NOT_FOUND, 2},
                       FamilyCase{"SomeIdsFiled", {1, 9}, FM_HOK, FM_HOK, 1}),
-    [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
+    CaseName<FamilyCase>);
 
 // A refused right: the check's own code, no store call, the refusal audited by the check only.
 struct RefusalCase {
@@ -184,10 +177,6 @@ struct RefusalCase {
     std::function<int(CAlmOperateTask&, const ClientOPInfo_t&, FailMap_t&)> run;
     const char* trace;
 };
-
-void PrintTo(const RefusalCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RefusalTest : public AckTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -233,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       return t.unAckAlarmLogWithRightCheck(c, {1, 2}, m);
                                   },
                                   "ConfirmCurAlm Client mallory  no right"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    CaseName<RefusalCase>);
 
 TEST_F(AckTest, WithoutTheFlagNoRightIsChecked) {
     AlmPtr alarm = AddAlarm(1);

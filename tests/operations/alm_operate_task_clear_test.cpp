@@ -13,6 +13,7 @@
 #include "fmdb_common/service_flag.h"
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
+#include "support/cases.h"
 #include "support/faults.h"
 
 namespace Norvfm {
@@ -48,10 +49,6 @@ struct ModeCase {
     std::vector<std::string> trail;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ClearModeTest : public ClearTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ClearModeTest, DevicesOnlyInModeZero) {
@@ -84,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClearModeTest,
     ::testing::Values(ModeCase{"DeviceFirst", 0, {"pm clear 1001", "pm idle", "pm clear 1002", "pm idle"}},
                       ModeCase{"Directly11", 11, {}}, ModeCase{"Directly12", 12, {}}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+    CaseName<ModeCase>);
 
 TEST_F(ClearTest, AnAlreadyClearedAlarmIsFiledAndTheRestCleared) {
     AddAlarm(1)->cleared = 1;
@@ -135,10 +132,6 @@ struct DeviceCase {
     DevReply platformReply = DevReply();  // the platform plug-in's answer for NE 1001
 };
 
-void PrintTo(const DeviceCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ClearDeviceTest : public ClearTest, public ::testing::WithParamInterface<DeviceCase> {};
 
 TEST_P(ClearDeviceTest, DeviceAnswersAreFiledOrClearedByTheZoneRule) {
@@ -187,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{FM_FAIL, {1, 2}}},
                    {3},
                    DevReply::Answer(5)}),
-    [](const ::testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
+    CaseName<DeviceCase>);
 
 TEST_F(ClearTest, TheZoneLookupIsGivenTheNeOidAndAForeignIdIsTraced) {
     AddAlarm(1, "1001");
@@ -346,10 +339,6 @@ struct MapCase {
     std::vector<int32_t> cleared;
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class ClearByMapTest : public ClearTest, public ::testing::WithParamInterface<MapCase> {};
 
 // Files alarm 4 under FM_FAIL instead of clearing it.
@@ -411,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"DevCsnOfAnotherNeIsNotFound", 1, {{501, 10}, {503, 30}}, FM_HOK, {{503, 30}}, {}, {1}},
         MapCase{"DevCsnRefused", 1, {{501, 10}, {504, 40}}, FM_HOK, {}, {{4, 40}}, {1}},
         MapCase{"NoIds", 0, {}, FM_OK, {}, {}, {}}),
-    [](const ::testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
+    CaseName<MapCase>);
 
 TEST_F(ClearTest, AckAndClearWithNoMatchChangesNothing) {
     AddAlarm(1);

@@ -19,6 +19,7 @@
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
 #include "support/alarm_builders.h"
+#include "support/cases.h"
 #include "support/faults.h"
 #include "support/sync.h"
 
@@ -79,10 +80,6 @@ struct IdMapCase {
     const char* trace;  // level and text expected, or nullptr
     int traceLevel;
 };
-
-void PrintTo(const IdMapCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class UpdateIdMapTest : public OperateTaskTest, public ::testing::WithParamInterface<IdMapCase> {};
 
@@ -172,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 "CAlmOperateTask::updateIdMap, updateIdMapMem ret = 33038",
                                 5}),
-    [](const ::testing::TestParamInfo<IdMapCase>& info) { return std::string(info.param.name); });
+    CaseName<IdMapCase>);
 
 // The table and the map in memory hold the change: a lost announcement does not make it a failure.
 TEST_F(OperateTaskCoreTest, UpdateIdMapWhoseEventFailsReportsTheChangeItMade) {
@@ -244,10 +241,6 @@ struct CheckCase {
     std::vector<std::string> trail;
     long expected;
 };
-
-void PrintTo(const CheckCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PluginChoiceCheckTest : public OperateTaskTest, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -388,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {"pm check NE=1", "pm idle"},
                   FM_FAIL}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    CaseName<CheckCase>);
 
 TEST_F(OperateTaskCoreTest, CheckFallbackGetsTheIdsTheProductPluginLeft) {
     ProductCustomizeModuleManager::instance()->SetMapping("1001", "NE=1");
@@ -413,10 +406,6 @@ struct ClearCase {
     std::vector<std::string> trail;
     bool handled;
 };
-
-void PrintTo(const ClearCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PluginChoiceClearTest : public OperateTaskTest, public ::testing::WithParamInterface<ClearCase> {};
 
@@ -466,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"pm clear 1001", "pm idle"},
                   false}),
-    [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+    CaseName<ClearCase>);
 
 TEST_F(OperateTaskCoreTest, APluginThatThrowsIsStillSetIdle) {
     Plugin(PM_DEV_PLUGIN).ScriptAll(DevReply::Throws());
