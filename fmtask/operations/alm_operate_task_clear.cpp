@@ -9,7 +9,6 @@
 #include "eamutil2db/eam_util2db.h"
 #include "fm_common/ne_err_code.h"
 #include "fm_persistence/cur_alm_mgr.h"
-#include "fmdb_common/service_flag.h"
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_auto_ack_condition.h"
@@ -76,7 +75,7 @@ int CAlmOperateTask::clearAlarmLog(const ClientOPInfo_t& client, const std::list
         opInfo.token = client.token;
         std::list<int32_t> toClear;
         for (auto it = alarms.begin(); it != alarms.end();) {
-            if (CFMServiceFlag::instance()->getServiceStatus() == FM_SERVICE_STOPPING) {
+            if (ServiceStopping()) {
                 FMTRACE(TRACE_PROGRESS, "fm svc is stoping");
                 return FM_FAIL;
             }

@@ -18,5 +18,12 @@ TEST_F(ServiceStopTest, TracesOnlyWhileStopping) {
     EXPECT_TRUE(Traced(TRACE_ERROR, "CAlmRecTask::ProcessTask, the system is stopping!"));
 }
 
+TEST_F(ServiceStopTest, TheTraceFreeCheckLeavesTheTraceToItsCaller) {
+    EXPECT_FALSE(ServiceStopping());
+    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
+    EXPECT_TRUE(ServiceStopping());
+    EXPECT_TRUE(TraceClient::Records().empty());
+}
+
 }  // namespace
 }  // namespace Norvfm
