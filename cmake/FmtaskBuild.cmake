@@ -19,5 +19,14 @@ elseif(NOT FMTASK_SANITIZE STREQUAL "")
 endif()
 
 function(fmtask_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
+endfunction()
+
+# FMTASK_WERROR (on in the CI builds): a warning in the host stand-in or the library fails the build.
+option(FMTASK_WERROR "Warnings of fmhost and the library's objects are errors" OFF)
+function(fmtask_strict_warnings target)
+  fmtask_warnings(${target})
+  if(FMTASK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

@@ -12,7 +12,7 @@ namespace {
 
 // A record that counts its deletions.
 struct Counted {
-    explicit Counted(std::atomic<int>& deletions) : deletions(deletions) {}
+    explicit Counted(std::atomic<int>& counter) : deletions(counter) {}
     ~Counted() { ++deletions; }
     std::atomic<int>& deletions;
 };

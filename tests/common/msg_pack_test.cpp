@@ -24,7 +24,7 @@ struct JobLog {
 };
 
 struct JobArg {
-    explicit JobArg(JobLog& log) : log(log) {}
+    explicit JobArg(JobLog& jobLog) : log(jobLog) {}
     ~JobArg() { ++log.freed; }
     JobLog& log;
 };

@@ -203,23 +203,23 @@ TEST_P(RefusalTest, ReturnsTheChecksCodeAndDoesNoWork) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalTest,
     ::testing::Values(RefusalCase{"Confirm", kConfirmKey,
-                                  [](CAlmOperateTask& t, const ClientOPInfo_t& c, FailMap_t& m) {
-                                      return t.confirmAlarmLog(c, {1, 2}, m, true);
+                                  [](CAlmOperateTask& task, const ClientOPInfo_t& c, FailMap_t& m) {
+                                      return task.confirmAlarmLog(c, {1, 2}, m, true);
                                   },
                                   "CAlmOperateTask::confirmAlarmLog: client mallory has no right"},
                       RefusalCase{"Unconfirm", kUnconfirmKey,
-                                  [](CAlmOperateTask& t, const ClientOPInfo_t& c, FailMap_t& m) {
-                                      return t.unconfirmAlarmLog(c, {1, 2}, m, true);
+                                  [](CAlmOperateTask& task, const ClientOPInfo_t& c, FailMap_t& m) {
+                                      return task.unconfirmAlarmLog(c, {1, 2}, m, true);
                                   },
                                   "CAlmOperateTask::unconfirmAlarmLog: client mallory has no right"},
                       RefusalCase{"AckWithRightCheck", kConfirmKey,
-                                  [](CAlmOperateTask& t, const ClientOPInfo_t& c, FailMap_t& m) {
-                                      return t.ackAlarmLogWithRightCheck(c, {1, 2}, m);
+                                  [](CAlmOperateTask& task, const ClientOPInfo_t& c, FailMap_t& m) {
+                                      return task.ackAlarmLogWithRightCheck(c, {1, 2}, m);
                                   },
                                   "ConfirmCurAlm Client mallory  no right"},
                       RefusalCase{"UnackWithRightCheck", kUnconfirmKey,
-                                  [](CAlmOperateTask& t, const ClientOPInfo_t& c, FailMap_t& m) {
-                                      return t.unAckAlarmLogWithRightCheck(c, {1, 2}, m);
+                                  [](CAlmOperateTask& task, const ClientOPInfo_t& c, FailMap_t& m) {
+                                      return task.unAckAlarmLogWithRightCheck(c, {1, 2}, m);
                                   },
                                   "ConfirmCurAlm Client mallory  no right"}),
     CaseName<RefusalCase>);
