@@ -1,9 +1,9 @@
 // The example host: starts the host stand-in, loads the task library and runs its main job, the road
 // of an alarm, end to end in the host's start-up and shutdown order. Like a host built against the
 // library it is linked with libfmtask; it also opens the library by path and checks that its export
-// table holds what a host resolves.
+// table holds the entry points a host resolves, listed in examples/host/exports.txt.
 //
-// Usage: fmtask-host [engines (4)] [records (100000)] [--no-correlation] [--library PATH]
+// Usage: fmtask-host [engines (4)] [records (100000)] [--no-correlation] [--library PATH] [--print-exports]
 // Exits non-zero when the counts of the summary do not add up.
 #include <dlfcn.h>
 
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <set>
 #include <string>
 
 #include "alarm_road.h"
@@ -24,85 +25,6 @@
 #include "host_service.h"
 
 namespace {
-
-// Exported entry points a host resolves, by their linker names.
-constexpr const char* kExportedSymbols[] = {
-    "_ZN6Norvfm11CAlmRecTask8InstanceEv",     // CAlmRecTask::Instance()
-    "_ZN6Norvfm14CCorrelateTask8InstanceEv",  // CCorrelateTask::Instance()
-    // CCorrelateTask's user correlation rules
-    "_ZNK6Norvfm14CCorrelateTask19AddCorrelationRulesERKNS_14ClientOPInfo_tERNSt7__cxx114listINS_"
-    "15CorrelateRule_tESaIS6_EEERNS5_IiSaIiEEERKj",
-    "_ZNK6Norvfm14CCorrelateTask21QueryCorrelationRulesERNSt7__cxx114listINS_15CorrelateRule_tESaIS3_EEE",
-    "_ZNK6Norvfm14CCorrelateTask22UpdateCorrelationRulesERKNS_14ClientOPInfo_tERNSt7__cxx114listINS_"
-    "15CorrelateRule_tESaIS6_EEERSt3mapIiNS5_IiSaIiEEESt4lessIiESaISt4pairIKiSC_EEERKj",
-    "_ZNK6Norvfm14CCorrelateTask19DelCorrelationRulesERKNS_14ClientOPInfo_tERKNSt7__cxx114listIiSaIiEEERSt3"
-    "mapIiS7_St4lessIiESaISt4pairIKiS7_EEERKj",
-    "_ZNK6Norvfm14CCorrelateTask11ActiveRulesERKNSt7__cxx114listINS_15CorrelateRule_tESaIS3_EEERSt3mapIiNS2_"
-    "IiSaIiEEESt4lessIiESaISt4pairIKiSA_EEEb",
-    "_ZNK6Norvfm14CCorrelateTask15ActiveRuleByIDsERKNSt7__cxx114listIiSaIiEEERSt3mapIiS4_St4lessIiESaISt4pair"
-    "IKiS4_EEEb",
-    "_ZNK6Norvfm14CCorrelateTask5delMoERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
-    "_ZNK6Norvfm14CCorrelateTask18GetRuleRestrictionERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
-    // CAlmOperateTask::setAlarmAttribute
-    "_ZNK6Norvfm15CAlmOperateTask17setAlarmAttributeERKNS_14ClientOPInfo_tEcRKNSt7__cxx114listINS_"
-    "16AlarmAttribute_tESaIS6_EEERSt3mapIiNS5_IiSaIiEEESt4lessIiESaISt4pairIKiSD_EEEbb",
-    // CAlmOperateTask::setCurAlmAttr
-    "_ZNK6Norvfm15CAlmOperateTask13setCurAlmAttrERKNS_16AlarmAttribute_tERSt3mapIiNSt7__"
-    "cxx114listIiSaIiEEESt4lessIiESaISt4pairIKiS8_EEEbRNS_8ChangeOpERNS6_INS_12FMSmartPointINS_11AlmRecord_"
-    "tENS_28FMSmartPointPoolLockStrategyILi10EEEEESaISN_EEEb",
-    // CAlmOperateTask::setAlmLogAttr
-    "_ZNK6Norvfm15CAlmOperateTask13setAlmLogAttrERKNS_16AlarmAttribute_tERSt3mapIiNSt7__"
-    "cxx114listIiSaIiEEESt4lessIiESaISt4pairIKiS8_EEEbRNS6_INS_12FMSmartPointINS_11AlmRecord_tENS_"
-    "28FMSmartPointPoolLockStrategyILi10EEEEESaISL_EEE",
-    // CAlmOperateTask::setEvtLogAttr
-    "_ZNK6Norvfm15CAlmOperateTask13setEvtLogAttrERKNS_16AlarmAttribute_tERSt3mapIiNSt7__"
-    "cxx114listIiSaIiEEESt4lessIiESaISt4pairIKiS8_EEEbRNS6_INS_12FMSmartPointINS_11AlmRecord_tENS_"
-    "28FMSmartPointPoolLockStrategyILi10EEEEESaISL_EEE",
-    // CAlmOperateTask::modifyLogCorAlarmsASN
-    "_ZN6Norvfm15CAlmOperateTask21modifyLogCorAlarmsASNEjiRKNSt7__cxx114listINS_11AlmRecord_tESaIS3_EEERNS2_"
-    "INS_16AlarmAttribute_tESaIS8_EEE",
-    // CAlmOperateTask::RaiseCorAlarm
-    "_ZN6Norvfm15CAlmOperateTask13RaiseCorAlarmERKl",
-    // CAlmOperateTask::doRaiseCorAlarm
-    "_ZN6Norvfm15CAlmOperateTask15doRaiseCorAlarmERSt3mapIiNS_12CorAlmAttr_tESt4lessIiESaISt4pairIKiS2_EEE",
-    // CCorrelateTask's inner correlation rules
-    "_ZN6Norvfm14CCorrelateTask21loadInnerCorRuleToMemERNSt7__cxx114listINS_18InnerCorRuleAttr_tESaIS"
-    "3_EEERNS2_INS1_12basic_stringIcSt11char_traitsIcESaIcEEESaISB_EEE",
-    "_ZN6Norvfm14CCorrelateTask18reloadInnerCorRuleERKNSt7__cxx114listIiSaIiEEERNS2_INS1_12basic_stri"
-    "ngIcSt11char_traitsIcESaIcEEESaISB_EEE",
-    "_ZN6Norvfm14CCorrelateTask11getNameByIdEiRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
-    "_ZN6Norvfm14CCorrelateTask19IsExistInterCorRuleEi",
-    "_ZN6Norvfm14CCorrelateTask20IsActiveInterCorRuleEi",
-    "_ZN6Norvfm14CCorrelateTask16getInnerCorRulesEihRKSt3setIiSt4lessIiESaIiEERNSt7__cxx114listINS_15"
-    "CorrelateRule_tESaISA_EEE",
-    "_ZN6Norvfm14CCorrelateTask16getInnerCorRulesERSt3mapINSt7__cxx1112basic_stringIcSt11char_traitsI"
-    "cESaIcEEENS_15CorrelateRule_tESt4lessIS7_ESaISt4pairIKS7_S8_EEE",
-    "_ZN6Norvfm14CCorrelateTask19setFlagForDBRecordsEiRKNSt7__cxx1112basic_stringIcSt11char_traitsIcE"
-    "SaIcEEEiRS6_",
-    "_ZN6Norvfm14CCorrelateTask16setFlagForActiveERahh",
-    // CAlmAttrOP: the instance, alarm experience, experience queries and alarm knowledge
-    "_ZN6Norvfm10CAlmAttrOP8InstanceEv",
-    "_ZN6Norvfm10CAlmAttrOP7DestroyEv",
-    "_ZNK6Norvfm10CAlmAttrOP12UpdateAlmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_8AlmExp_tESaIS6_"
-    "EEE",
-    "_ZNK6Norvfm10CAlmAttrOP11addAlarmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_8AlmExp_tESaIS6_E"
-    "EERSt3mapIiNS5_INS_11AlarmInfo_tESaISC_EEESt4lessIiESaISt4pairIKiSE_EEE",
-    "_ZNK6Norvfm10CAlmAttrOP14deleteAlarmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_8AlmExp_tESaIS"
-    "6_EEERSt3mapIiNS5_INS_11AlarmInfo_tESaISC_EEESt4lessIiESaISt4pairIKiSE_EEE",
-    "_ZNK6Norvfm10CAlmAttrOP20cleanDeletedAlarmExpERKNS_14ClientOPInfo_tEi",
-    "_ZNK6Norvfm10CAlmAttrOP14updateAlarmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_8AlmExp_tESaIS"
-    "6_EEERSt3mapIiNS5_INS_11AlarmInfo_tESaISC_EEESt4lessIiESaISt4pairIKiSE_EEE",
-    "_ZNK6Norvfm10CAlmAttrOP14reloadAlarmExpERKNS_14ClientOPInfo_tERKNSt7__cxx114listIiSaIiEEE",
-    "_ZNK6Norvfm10CAlmAttrOP11QueryAlmExpERKNSt7__cxx114listINS_11AlarmInfo_tESaIS3_EEERNS2_INS_8AlmExp"
-    "_tESaIS8_EEE",
-    "_ZNK6Norvfm10CAlmAttrOP22QueryAlmExpByTimeStampEiRNSt7__cxx114listINS_8AlmExp_tESaIS3_EEE",
-    "_ZNK6Norvfm10CAlmAttrOP14QueryAlmKnowlgERKNSt7__cxx114listINS_11AlarmInfo_tESaIS3_EEERNS2_INS_11Al"
-    "mKnowlg_tESaIS8_EEE",
-    "_ZNK6Norvfm10CAlmAttrOP19queryAlarmClearTypeERKNSt7__cxx114listINS_11AlarmInfo_tESaIS3_EEERNS2_IiS"
-    "aIiEEE",
-    "_ZNK6Norvfm10CAlmAttrOP15UpdateAlmKnowlgERKNS_14ClientOPInfo_tERKNSt7__cxx114listINS_11AlmKnowlg_t"
-    "ESaIS6_EEEiRSt3mapIiNS5_INS_11AlarmInfo_tESaISC_EEESt4lessIiESaISt4pairIKiSE_EEE",
-};
 
 // The example host's database: a file in a folder of its own, removed at the end, with one package
 // of inner correlation rules (package 500: one rule switched on, one off).
@@ -159,22 +81,81 @@ void ReportInnerRules() {
                 name.c_str(), static_cast<int>(rules.size()), active);
 }
 
-bool CheckExports(const std::string& library) {
+// The export table as `nm -DC` prints it, made readable: default template arguments (allocators,
+// comparators, character traits) and the library's inline namespace left out, strings by their names.
+std::string Readable(std::string name) {
+    const auto replaceAll = [&name](const std::string& from, const std::string& to) {
+        for (size_t at = name.find(from); at != std::string::npos; at = name.find(from, at + to.size()))
+            name.replace(at, from.size(), to);
+    };
+    replaceAll("std::__cxx11::", "std::");
+    for (const char* defaulted : {", std::allocator<", ", std::less<", ", std::char_traits<"}) {
+        for (size_t at = name.find(defaulted); at != std::string::npos; at = name.find(defaulted, at)) {
+            size_t end = at + std::strlen(defaulted);
+            for (int depth = 1; end < name.size() && depth > 0; ++end) {
+                if (name[end] == '<') ++depth;
+                if (name[end] == '>') --depth;
+            }
+            name.erase(at, end - at);
+        }
+    }
+    replaceAll(" >", ">");
+    replaceAll("std::basic_string<char>", "std::string");
+    replaceAll("std::basic_string<wchar_t>", "std::wstring");
+    return name;
+}
+
+// The library's exported functions, readable, from its dynamic symbol table.
+bool ExportTable(const std::string& library, std::set<std::string>& exports) {
+    const std::string command = "nm -DC --defined-only '" + library + "' 2>/dev/null";
+    FILE* nm = popen(command.c_str(), "r");
+    if (!nm) return false;
+    char line[8192];
+    while (std::fgets(line, sizeof line, nm)) {
+        // "<address> <type> <name>"
+        std::string entry(line);
+        if (!entry.empty() && entry.back() == '\n') entry.pop_back();
+        const size_t type = entry.find(' ');
+        if (type == std::string::npos || type + 3 > entry.size()) continue;
+        if (entry[type + 1] == 'T' || entry[type + 1] == 'W')
+            exports.insert(Readable(entry.substr(type + 3)));
+    }
+    return pclose(nm) == 0 && !exports.empty();
+}
+
+// The entry points a host resolves, one a line, as Readable() prints them (--print-exports lists the
+// whole table); every exported operation joins the list when it lands.
+bool CheckExports(const std::string& library, const std::string& list) {
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {
         std::fprintf(stderr, "host: cannot load %s: %s\n", library.c_str(), dlerror());
         return false;
     }
+    dlclose(handle);  // still loaded: the host is linked with it
+    std::set<std::string> exports;
+    if (!ExportTable(library, exports)) {
+        std::fprintf(stderr, "host: cannot read the export table of %s with nm\n", library.c_str());
+        return false;
+    }
+    std::ifstream entries(list);
+    if (!entries) {
+        std::fprintf(stderr, "host: cannot read the export list %s\n", list.c_str());
+        return false;
+    }
     bool ok = true;
-    for (const char* symbol : kExportedSymbols) {
-        if (!dlsym(handle, symbol)) {
-            std::fprintf(stderr, "host: %s does not export %s\n", library.c_str(), symbol);
+    size_t checked = 0;
+    std::string entry;
+    while (std::getline(entries, entry)) {
+        if (entry.empty() || entry[0] == '#') continue;
+        ++checked;
+        if (!exports.count(entry)) {
+            std::fprintf(stderr, "host: %s does not export %s\n", library.c_str(), entry.c_str());
             ok = false;
         }
     }
-    dlclose(handle);  // still loaded: the host is linked with it
-    std::printf("host: loaded %s, exports %s\n", library.c_str(), ok ? "present" : "MISSING");
-    return ok;
+    std::printf("host: loaded %s, %zu entry points %s\n", library.c_str(), checked,
+                ok ? "present" : "MISSING");
+    return ok && checked > 0;
 }
 
 long PeakResidentKiB() {
@@ -191,9 +172,12 @@ int main(int argc, char** argv) {
     Norvfm::road::RoadConfig config;
     std::string library = FMTASK_LIBRARY_PATH;
     int positional = 0;
+    bool printExports = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-correlation") == 0) {
             config.correlation = false;
+        } else if (std::strcmp(argv[i], "--print-exports") == 0) {
+            printExports = true;
         } else if (std::strcmp(argv[i], "--library") == 0 && i + 1 < argc) {
             library = argv[++i];
         } else if (positional == 0) {
@@ -204,7 +188,8 @@ int main(int argc, char** argv) {
             ++positional;
         } else {
             std::fprintf(stderr,
-                         "usage: fmtask-host [engines] [records] [--no-correlation] [--library PATH]\n");
+                         "usage: fmtask-host [engines] [records] [--no-correlation] [--library PATH] "
+                         "[--print-exports]\n");
             return 2;
         }
     }
@@ -212,7 +197,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "host: engines and records must be at least 1\n");
         return 2;
     }
-    if (!CheckExports(library)) return 1;
+    if (printExports) {
+        std::set<std::string> exports;
+        if (!ExportTable(library, exports)) return 1;
+        for (const std::string& entry : exports) std::printf("%s\n", entry.c_str());
+        return 0;
+    }
+    if (!CheckExports(library, FMTASK_EXPORT_LIST)) return 1;
 
     // Before the correlation task starts: it loads the inner rules when it is created.
     ExampleDatabase database;
