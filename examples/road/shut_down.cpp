@@ -5,7 +5,7 @@
 #include "fmdb_common/service_flag.h"
 #include "fmtask/alm_attr_op.h"
 #include "fmtask/alm_operate_task.h"
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "fmtask/alm_rec_task.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"

@@ -11,7 +11,7 @@
 #include "common/service_stop.h"
 #include "common/singleton.h"
 #include "fm_common/central_cfg.h"
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "fmtask/result_codes.h"
 #include "intake/alm_persist_buffer.h"
 

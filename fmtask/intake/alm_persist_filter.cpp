@@ -6,7 +6,7 @@
 #include "common/library_lookup.h"
 #include "common/service_stop.h"
 #include "common/singleton.h"
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 
 namespace Norvfm {
 namespace {

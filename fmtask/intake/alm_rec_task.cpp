@@ -25,7 +25,7 @@
 #include "fm_message/message_send_tool.h"
 #include "fm_persistence/clear_match_mgr.h"
 #include "fm_persistence/event_log_mgr.h"
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "fmtask/mo_delete_process.h"
 #include "fmtask/result_codes.h"
 #include "intake/alm_persist_filter.h"

@@ -1,4 +1,4 @@
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "fm_common/alm_persist_setting_mgr.h"
 #include "fm_common/central_cfg.h"
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "intake/persist_test_util.h"
 
 namespace Norvfm {

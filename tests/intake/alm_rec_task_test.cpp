@@ -22,7 +22,7 @@
 #include "fm_persistence/clear_match_mgr.h"
 #include "fm_persistence/event_log_mgr.h"
 #include "fmdb_common/service_flag.h"
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/mo_delete_process.h"
 #include "fmtask/result_codes.h"

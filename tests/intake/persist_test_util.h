@@ -1,7 +1,7 @@
 // The fixture of the persistence tests.
 #pragma once
 
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "intake/alm_persist_filter.h"
 #include "support/alarm_builders.h"
 #include "support/host_fixture.h"

@@ -23,7 +23,7 @@
 #include "fm_persistence/event_log_mgr.h"
 #include "fmdb_common/service_flag.h"
 #include "fmtask/alm_operate_task.h"
-#include "fmtask/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "fmtask/alm_rec_task.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"
