@@ -141,6 +141,8 @@ int CAlmRecTask::ProcessTask() {
         ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
         if (!m_bFetchAlm) {
             FMTRACE(TRACE_PROGRESS, "CAlmRecTask::ProcessTask nefdn changing.....");
+            // The pause is taken under m_mutex on purpose: the FDN change's own calls
+            // (setUpdateNefdnEnd, setFetchAlmFlag) wait for it, so a change is never half seen by a pass.
             Sleep(kPausedPassMs);
             return 0;
         }

@@ -3,6 +3,7 @@
 #include "fmtask/alm_operate_task.h"
 
 #include <memory>
+#include <utility>
 
 #include "common/fm_trace.h"
 #include "common/singleton.h"
@@ -14,6 +15,7 @@
 #include "fm_common/ne_type.h"
 #include "fm_correlate_common/correlate_buff.h"
 #include "fm_correlate_hm/correlate_engine.h"
+#include "fm_evtsend/alm_efd_impl.h"
 #include "fm_moresource/fdn_splitter.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fm_pluginmgr/plugin_manager.h"
@@ -100,12 +102,9 @@ bool IsOsNe(const std::string& fdn) {
 std::atomic<CAlmOperateTask*> CAlmOperateTask::m_pAlmOperateTask{nullptr};
 ACE_Thread_Mutex CAlmOperateTask::m_instMutex;
 
-CAlmOperateTask::CAlmOperateTask() : m_pEventSupplier(nullptr) {}
+CAlmOperateTask::CAlmOperateTask() = default;
 
-CAlmOperateTask::~CAlmOperateTask() {
-    delete m_pEventSupplier;
-    m_pEventSupplier = nullptr;
-}
+CAlmOperateTask::~CAlmOperateTask() = default;
 
 CAlmOperateTask* CAlmOperateTask::Instance() {
     try {
@@ -140,8 +139,7 @@ int CAlmOperateTask::Init() {
             FMTRACE(TRACE_ERROR, "CAlmOperateTask::Init() new EventSupplierProxy error.");
             return FM_FAIL;
         }
-        delete m_pEventSupplier;
-        m_pEventSupplier = supplier.release();
+        m_pEventSupplier = std::move(supplier);
         return FM_OK;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::Init, throw some exception!");

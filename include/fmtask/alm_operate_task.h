@@ -16,12 +16,11 @@
 #include <cstdint>
 #include <list>
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 
 #include "fm_common/client_op_info.h"
 #include "fm_common/fm_records.h"
-#include "fm_evtsend/alm_efd_impl.h"
 #include "fm_persistence/change_op.h"
 #include "fm_pluginmgr/dev_business_extension.h"
 #include "fmtask/alarm_batch.h"
@@ -33,6 +32,8 @@ class EventSupplierProxy;
 }
 
 namespace Norvfm {
+
+struct AlarmDataEvent;
 
 namespace test {
 struct CAlmOperateTaskPeer;
@@ -46,6 +47,7 @@ struct NEAlarmClassify {
 
 class FMTASK_API CAlmOperateTask {
   public:
+    // --- Core (alm_operate_task.cpp) ---
     // The instance, created on the first call (Init is the host's to call).
     static CAlmOperateTask* Instance();
     // Releases the instance. Only when no operation runs and none will follow.
@@ -74,6 +76,7 @@ class FMTASK_API CAlmOperateTask {
     // Sends SNMP alarm events through the caller's supplier; FM_OK always (a failure is traced).
     int sendSnmpAlmEvt(Norvem::EventSupplierProxy* proxy, std::list<AlarmDataEvent>& events);
 
+    // --- Acknowledgement and confirmation (alm_operate_task_ack.cpp) ---
     // Acknowledges the alarms at `time` (0: now) as the client's user. By the distinct ids given
     // that this call did not file: all FM_OK (also for no id), none FM_FAIL, else FM_HOK.
     int ackAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
@@ -98,6 +101,7 @@ class FMTASK_API CAlmOperateTask {
     // Runs the due delayed auto-acknowledgements; `count` receives how many. FM_OK.
     long periodicalAutoAckAlarm(long& count);
 
+    // --- Clearing (alm_operate_task_clear.cpp) ---
     // Clears the current alarms, as the client's user at `time` (0: now). Mode 0 clears them on
     // their devices first, NE by NE through the device plug-ins; any other mode clears them directly
     // in the store. An alarm already cleared is filed under FM_ALM_CLEARED; one the device keeps no
@@ -131,37 +135,6 @@ class FMTASK_API CAlmOperateTask {
     // matched, FM_FAIL while the service stops.
     long AckAndClearAlm(const AlmList& alarms, AlmList& unmatched) const;
 
-    static std::atomic<CAlmOperateTask*> m_pAlmOperateTask;
-    static ACE_Thread_Mutex m_instMutex;
-
-  private:
-    friend struct test::CAlmOperateTaskPeer;
-
-    CAlmOperateTask();
-
-    // Groups the alarms per NE (exact `nefdn` text), in the order of each NE's first alarm; the
-    // handles are shared. Appends to `groups`.
-    void ClassifyAlarm(const AlmList& alarms, std::list<NEAlarmClassify>& groups) const;
-    // Checks one NE's alarms through its device plug-in (the product plug-in, then the platform
-    // plug-in when the product one is missing or does not handle the NE). The answer of the last
-    // plug-in called, or FM_FAIL when none could be had; `fdn` receives the NE's FDN, `missing` the
-    // plug-ins' output.
-    long operateNEAlms(const ITOpInfo& opInfo, NEAlarmClassify group, std::list<int32_t>& missing,
-                       std::string& fdn) const;
-    // Clears one NE's alarms through its device plug-in, chosen the same way by the NE oid. False
-    // when not even the platform plug-in exists (no plug-in was called then); else `answer` is the
-    // last plug-in's answer and `cleared` the plug-ins' output.
-    bool clearNEAlmsByPlugin(const ITOpInfo& opInfo, NEAlarmClassify& group, std::list<int32_t>& cleared,
-                             int& answer) const;
-    // The work of clearDevAlarm; exceptions pass to the caller.
-    void doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
-                         FailMap_t& failMap) const;
-
-    Norvem::EventSupplierProxy* m_pEventSupplier;  // owned; null until Init succeeds
-    std::set<long> m_durationAlmIds;               // alarms counted as duration alarms
-    ACE_Thread_Mutex m_durationMutex;              // held while the duration set is rebuilt
-
-  public:
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Applies the changes in order, each to the alarms of its csns: log type 1 or 3 to the current
     // alarms (and the csns no longer current to the alarm log), 2 to the event log; any other type
@@ -204,6 +177,36 @@ class FMTASK_API CAlmOperateTask {
     long doRaiseCorAlarm(std::map<int32_t, CorAlmAttr_t>& corAlms);
 
   private:
+    friend struct test::CAlmOperateTaskPeer;
+
+    // --- Core (alm_operate_task.cpp) ---
+    CAlmOperateTask();
+
+    static std::atomic<CAlmOperateTask*> m_pAlmOperateTask;
+    static ACE_Thread_Mutex m_instMutex;  // guards creation and destruction
+
+    // Groups the alarms per NE (exact `nefdn` text), in the order of each NE's first alarm; the
+    // handles are shared. Appends to `groups`.
+    void ClassifyAlarm(const AlmList& alarms, std::list<NEAlarmClassify>& groups) const;
+    // Checks one NE's alarms through its device plug-in (the product plug-in, then the platform
+    // plug-in when the product one is missing or does not handle the NE). The answer of the last
+    // plug-in called, or FM_FAIL when none could be had; `fdn` receives the NE's FDN, `missing` the
+    // plug-ins' output.
+    long operateNEAlms(const ITOpInfo& opInfo, NEAlarmClassify group, std::list<int32_t>& missing,
+                       std::string& fdn) const;
+    // Clears one NE's alarms through its device plug-in, chosen the same way by the NE oid. False
+    // when not even the platform plug-in exists (no plug-in was called then); else `answer` is the
+    // last plug-in's answer and `cleared` the plug-ins' output.
+    bool clearNEAlmsByPlugin(const ITOpInfo& opInfo, NEAlarmClassify& group, std::list<int32_t>& cleared,
+                             int& answer) const;
+
+    std::unique_ptr<Norvem::EventSupplierProxy> m_pEventSupplier;  // null until Init succeeds
+
+    // --- Clearing (alm_operate_task_clear.cpp) ---
+    // The work of clearDevAlarm; exceptions pass to the caller.
+    void doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
+                         FailMap_t& failMap) const;
+
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Hands the match keys of the alarms before and after a change to merge matching, then clear
     // matching.

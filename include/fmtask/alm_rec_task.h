@@ -8,6 +8,10 @@
 // Host use: Instance(), Init() (reads "/norv/tazo/alarm_receive" "Task_Buff_Max_Size" and starts
 // the thread); at shutdown WakeUpThread() (through the task's stop) and Destroy(), which stops the
 // thread before it deletes the task.
+//
+// Locks: m_mutex guards the fetch flag and the pending NE FDN changes. The pass holds it for the flag
+// test, through the 1 s pause while fetching is paused, and while the pending changes are applied to
+// a batch, so setFetchAlmFlag and setUpdateNefdnEnd may wait about a second.
 #pragma once
 
 #include <ace/Thread_Mutex.h>

@@ -33,8 +33,6 @@ class FMTASK_API FMSmartPointPoolLockStrategy {
         return pool.next;
     }
 
-    static ACE_Thread_Mutex* lockAt(int index) { return &instance().locks[index]; }
-
   private:
     struct Pool {
         ACE_Thread_Mutex locks[N];

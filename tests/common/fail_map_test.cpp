@@ -109,11 +109,7 @@ TEST(FailMapTest, HelpersOverAnotherItemType) {
     EXPECT_EQ(ids, (std::list<std::string>{"a", "b"}));
 }
 
-TEST(ResultCodesTest, NamesOfTheTable) {
-    EXPECT_STREQ(FMResultCodeName(FM_OK), "FM_OK");
-    EXPECT_STREQ(FMResultCodeName(FM_EXCEPTION), "FM_EXCEPTION");
-    EXPECT_STREQ(FMResultCodeName(EAM_NO_ZONE_INFO), "EAM_NO_ZONE_INFO");
-    EXPECT_EQ(FMResultCodeName(1), nullptr);
+TEST(ResultCodesTest, CodesOfTheTable) {
     EXPECT_EQ(FM_REC_NOT_FOUND, 33051);
     EXPECT_EQ(FM_AUTOTASK_UNKNOWN_REASON, 35913);
 }

@@ -14,6 +14,7 @@
 #include "fm_common/ne_type.h"
 #include "fm_correlate_common/correlate_buff.h"
 #include "fm_correlate_hm/correlate_engine.h"
+#include "fm_evtsend/alm_efd_impl.h"
 #include "fm_moresource/fdn_splitter.h"
 #include "fmdb_fm/fm_db_util.h"
 #include "fmtask/result_codes.h"

@@ -31,7 +31,7 @@ struct CAlmOperateTaskPeer {
         return task.clearNEAlmsByPlugin(opInfo, group, cleared, answer);
     }
     static const Norvem::EventSupplierProxy* Supplier(const CAlmOperateTask& task) {
-        return task.m_pEventSupplier;
+        return task.m_pEventSupplier.get();
     }
     static void ModifyFlagsAndRootId(const CAlmOperateTask& task, AlmPtr root, AlmPtr masked) {
         task.modifyFlagsAndRootId(root, masked);
