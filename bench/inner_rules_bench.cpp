@@ -8,7 +8,6 @@
 #include <list>
 #include <string>
 
-#include "alm_cor_task/correlate_task_peer.h"
 #include "common_log/trace_client.h"
 #include "fm_common/central_cfg.h"
 #include "fm_common/norv_setting_op.h"
@@ -17,6 +16,7 @@
 #include "fmdb_common/db_maintain.h"
 #include "fmtask/correlate_task.h"
 #include "host_service.h"
+#include "support/peers.h"
 
 namespace {
 

@@ -29,6 +29,10 @@
 
 namespace Norvfm {
 
+namespace test {
+struct CAlmPersistBufferMgrPeer;
+}
+
 class CAlmPersistBuffer;
 template <class T>
 class SingletonLease;
@@ -56,11 +60,15 @@ class FMTASK_API CAlmPersistBufferMgr {
     bool wakeUpThread();
     bool isExit();
 
+    // The instance without making one: the host's shutdown wakes the consumer through it.
     static std::atomic<CAlmPersistBufferMgr*> m_pInstance;
+
+  private:
+    friend struct test::CAlmPersistBufferMgrPeer;
+
     static ACE_Thread_Mutex m_instanceMutex;
     static std::atomic<CAlmPersistBuffer*> m_pAlmPersistBuffer;  // owned by the manager
 
-  private:
     friend SingletonLease<CAlmPersistBufferMgr> LeasePersistBufferMgr();
     static CAlmPersistBufferMgr* Create();
     CAlmPersistBufferMgr();

@@ -27,6 +27,10 @@
 
 namespace Norvfm {
 
+namespace test {
+struct CAlmRecTaskPeer;
+}
+
 class FMTASK_API CAlmRecTask : public CThreadTask {
   public:
     // Creates the task on first use; does not start its thread.
@@ -50,10 +54,12 @@ class FMTASK_API CAlmRecTask : public CThreadTask {
     int32_t GetTaskBuffMaxSize() const { return m_lTaskBuffMaxSize; }
     size_t GetPendingFdnChangeCount();
 
+  private:
+    friend struct test::CAlmRecTaskPeer;
+
     static std::atomic<CAlmRecTask*> m_AlmRceTask;
     static ACE_Thread_Mutex m_InstanceMutex;
 
-  private:
     CAlmRecTask();
     ~CAlmRecTask() override;
 

@@ -131,7 +131,12 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     // Sets (value 1) or clears (value 0) one bit of a rule's flag byte.
     static void setFlagForActive(int8_t& flags, uint8_t bit, uint8_t value);
 
+    // The instance without making one: the example host reports through it.
     static std::atomic<CCorrelateTask*> m_pInstance;
+
+  private:
+    friend struct test::CCorrelateTaskPeer;
+
     static ACE_Thread_Mutex m_InstanceMutex;
     // Thread id -> engine id; entries are added, never removed.
     static std::map<int32_t, int32_t> mapThreadID2EngineID;
@@ -139,9 +144,6 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     static ACE_RW_Thread_Mutex m_ThreadID2EngineIDMutex;
     // Bindings made so far.
     static int32_t m_lEngineIDAllocator;
-
-  private:
-    friend struct test::CCorrelateTaskPeer;
 
     CCorrelateTask(const std::string& name, long threadCount);
     static CCorrelateTask* Create();

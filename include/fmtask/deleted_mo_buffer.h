@@ -85,6 +85,10 @@ class FMTASK_API CDeletedMoConcreteBuffer : public CDeletedMoBuffer {
     size_t m_indexedSize = 0;
 };
 
+namespace test {
+struct CDeletedMoBufferMgrPeer;
+}
+
 // The one buffer of the process, chosen by isNeedFilterByNE when the manager is made.
 class FMTASK_API CDeletedMoBufferMgr {
   public:
@@ -98,10 +102,12 @@ class FMTASK_API CDeletedMoBufferMgr {
     void ModifyEmptyDelCount(const std::string& fdn);
     void FlushDeletedModInfo();
 
+  private:
+    friend struct test::CDeletedMoBufferMgrPeer;
+
     static std::atomic<CDeletedMoBufferMgr*> m_pInstance;
     static ACE_Thread_Mutex m_instMutex;
 
-  private:
     CDeletedMoBufferMgr();
     virtual ~CDeletedMoBufferMgr();
     CDeletedMoBufferMgr(const CDeletedMoBufferMgr&) = delete;

@@ -34,6 +34,10 @@ class EventSupplierProxy;
 
 namespace Norvfm {
 
+namespace test {
+struct CMODeleteProcessPeer;
+}
+
 template <class T>
 class CTaskBuff_T;
 template <class T>
@@ -102,13 +106,15 @@ class FMTASK_API CMODeleteProcess : public CThreadTask {
     // step threw, otherwise FM_OK.
     int32_t deleteNe(const std::string& oid) const;
 
+  private:
+    friend struct test::CMODeleteProcessPeer;
+
     static std::atomic<CMODeleteProcess*> _instance;
     static ACE_Thread_Mutex m_mtxInstance;
     // Made by the first successful Init and kept until the process ends (a later instance uses it
     // again).
     static std::atomic<Norvem::EventSupplierProxy*> m_SupplierProxy;
 
-  private:
     CMODeleteProcess(const std::string& name, long threadCount);
     // Builds and initialises the instance (the lookups' creation step).
     static CMODeleteProcess* Create();

@@ -22,6 +22,7 @@
 #include "support/alarm_builders.h"
 #include "support/cases.h"
 #include "support/host_fixture.h"
+#include "support/peers.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -41,10 +42,7 @@ class CorrelateTaskTest : public test::HostTest {
   protected:
     void SetUp() override {
         HostTest::SetUp();
-        // Bindings live as long as the process; every test starts without any.
-        ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
-        CCorrelateTask::mapThreadID2EngineID.clear();
-        CCorrelateTask::m_lEngineIDAllocator = 0;
+        test::CCorrelateTaskPeer::ForgetBindings();
     }
 
     static CCorrelateTask* Start(int engines) {
@@ -52,10 +50,7 @@ class CorrelateTaskTest : public test::HostTest {
         return CCorrelateTask::Instance();
     }
 
-    static Bindings CurrentBindings() {
-        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
-        return CCorrelateTask::mapThreadID2EngineID;
-    }
+    static Bindings CurrentBindings() { return test::CCorrelateTaskPeer::Bindings(); }
 
     // Every engine's thread waits for input.
     static bool AllWaiting(int engines) {
@@ -129,7 +124,7 @@ TEST_F(CorrelateTaskTest, GetEngineIDBindsInTurnAndKeepsBindings) {
         int32_t engine;
     } asks[] = {{101, 0}, {102, 1}, {103, 2}, {102, 1}, {104, 0}, {101, 0}};
     for (const auto& ask : asks) EXPECT_EQ(CCorrelateTask::GetEngineID(ask.thread), ask.engine) << ask.thread;
-    EXPECT_EQ(CCorrelateTask::m_lEngineIDAllocator, 4);
+    EXPECT_EQ(test::CCorrelateTaskPeer::BindingsMade(), 4);
     EXPECT_TRUE(Traced(TRACE_PROGRESS,
                        "HM@0,CCorrelateTask::GetThreadEngineID, allocate map:lThreadID(104)lEngineID(0)"));
     EXPECT_EQ(AllocateTraces().size(), 4u);
@@ -153,7 +148,7 @@ TEST_F(CorrelateTaskTest, ConcurrentFirstAsksBindEachThreadOnce) {
     start.CountDown();
     for (std::thread& t : askers) t.join();
 
-    EXPECT_EQ(CCorrelateTask::m_lEngineIDAllocator, kIds);
+    EXPECT_EQ(test::CCorrelateTaskPeer::BindingsMade(), kIds);
     const Bindings bindings = CurrentBindings();
     ASSERT_EQ(bindings.size(), static_cast<size_t>(kIds));
     std::map<int32_t, int> perEngine;
@@ -288,10 +283,7 @@ TEST_P(PassTest, EveryPassEndsWithOk) {
     const PassCase& c = GetParam();
     Buffers().SetWaitBound(20);
     CCorrelateTask* task = Start(1);
-    {
-        ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
-        CCorrelateTask::mapThreadID2EngineID[GetCurrentThreadId()] = kOwnEngine;
-    }
+    test::CCorrelateTaskPeer::Bind(GetCurrentThreadId(), kOwnEngine);
     CCorrelateEngine::Instance(kOwnEngine)->SetObjectCount(c.objects);
     Feed(kOwnEngine, MakeAlarms(c.fed));
     if (c.stopping) CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
@@ -396,7 +388,7 @@ TEST_F(CorrelateTaskTest, ExitFlagsThenDestroyJoinAllThreadsPromptly) {
     const auto begin = Clock::now();
     CCorrelateTask::Destroy();
     EXPECT_LT(Clock::now() - begin, test::kBound) << "far below the buffers' wait bound";
-    EXPECT_EQ(CCorrelateTask::m_pInstance.load(), nullptr);
+    EXPECT_FALSE(test::CCorrelateTaskPeer::Alive());
     for (int e = 0; e < 4; ++e) EXPECT_EQ(CCorrelateBuff::Instance(e)->GetInWaiters(), 0);
     CCorrelateTask::Destroy();  // nothing left to destroy
 }
@@ -410,7 +402,7 @@ TEST_F(CorrelateTaskTest, DestroyAloneCompletesWithinTheWaitBound) {
     CCorrelateTask::Destroy();
     // The caller's own engine is woken; the other threads leave when their bounded wait ends.
     EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(bound + 2000));
-    EXPECT_EQ(CCorrelateTask::m_pInstance.load(), nullptr);
+    EXPECT_FALSE(test::CCorrelateTaskPeer::Alive());
     EXPECT_EQ(CurrentBindings().size(), 4u) << "Destroy's wake-up bound the calling thread";
     for (int e = 0; e < 3; ++e) EXPECT_EQ(CCorrelateBuff::Instance(e)->GetInWaiters(), 0);
 }

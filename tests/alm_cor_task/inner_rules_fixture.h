@@ -16,9 +16,9 @@
 #include "fm_message/message_send_tool.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/result_codes.h"
-#include "alm_cor_task/correlate_task_peer.h"
 #include "support/host_fixture.h"
 #include "support/inner_rows.h"
+#include "support/peers.h"
 #include "support/temp_db.h"
 
 namespace Norvfm {

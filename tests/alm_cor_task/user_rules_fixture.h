@@ -18,6 +18,7 @@
 #include "fmtask/correlate_task.h"
 #include "support/clients.h"
 #include "support/host_fixture.h"
+#include "support/peers.h"
 
 namespace Norvfm {
 namespace test {
@@ -61,7 +62,7 @@ class UserRulesTest : public HostTest {
     static const CCorrelateTask& Task() { return *CCorrelateTask::Instance(); }
     // The host's stop: the engine buffer's exit flag, then Destroy.
     static void StopTask() {
-        if (!CCorrelateTask::m_pInstance.load()) return;
+        if (!CCorrelateTaskPeer::Alive()) return;
         CCorrelateBuff::Instance(0)->setExitFlag(true);
         CCorrelateTask::Destroy();
     }

@@ -1,4 +1,4 @@
-#include "fmtask/alm_persist_buffer_mgr.h"
+#include "intake/alm_persist_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <thread>
 
 #include "fm_common/central_cfg.h"
-#include "intake/alm_persist_buffer.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "intake/persist_test_util.h"
+#include "support/peers.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -58,7 +59,7 @@ class PopThread {
 class PersistBufferTest : public test::PersistTest {
   protected:
     CAlmPersistBufferMgr* Mgr() { return CAlmPersistBufferMgr::instance(); }
-    CAlmPersistBuffer* Buffer() { return CAlmPersistBufferMgr::m_pAlmPersistBuffer.load(); }
+    CAlmPersistBuffer* Buffer() { return test::CAlmPersistBufferMgrPeer::Buffer(); }
     // Waits (bounded) until a consumer is about to wait or waiting for records.
     static bool ConsumerWaits(size_t waitsSoFar = 0) {
         return test::Eventually([&] { return TraceCount(TRACE_DETAIL, kWaiting) > waitsSoFar; });
@@ -246,7 +247,7 @@ TEST_F(PersistBufferTest, DestroyReleasesAWaitingConsumerBeforeDeleting) {
     EXPECT_TRUE(consumer.Returned(test::kBound));
     EXPECT_FALSE(consumer.Result()) << "a consumer woken by destroy is told to stop";
     EXPECT_TRUE(consumer.Alarms().empty());
-    EXPECT_EQ(CAlmPersistBufferMgr::m_pInstance.load(), nullptr);
+    EXPECT_FALSE(test::CAlmPersistBufferMgrPeer::Alive());
     EXPECT_EQ(Buffer(), nullptr);
     consumer.Finish(false);
 }

@@ -29,6 +29,7 @@
 #include "intake/alm_persist_filter.h"
 #include "support/alarm_builders.h"
 #include "support/host_fixture.h"
+#include "support/peers.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -456,8 +457,8 @@ TEST_F(AlarmRoadTest, EveryRecordArrivesWhereItBelongsAndShutdownJoinsEveryThrea
     EXPECT_TRUE(summary.AddsUp()) << "fed " << summary.fed << ", processed " << summary.processed
                                   << ", events " << summary.eventsLogged << ", diverted " << summary.diverted
                                   << ", persisted " << summary.persisted;
-    EXPECT_EQ(CCorrelateTask::m_pInstance.load(), nullptr);
-    EXPECT_EQ(CAlmRecTask::m_AlmRceTask.load(), nullptr);
+    EXPECT_FALSE(test::CCorrelateTaskPeer::Alive());
+    EXPECT_FALSE(test::CAlmRecTaskPeer::Alive());
 }
 
 }  // namespace

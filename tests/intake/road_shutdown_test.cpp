@@ -33,6 +33,7 @@
 #include "shut_down.h"
 #include "support/faults.h"
 #include "support/host_fixture.h"
+#include "support/peers.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -84,12 +85,12 @@ class RoadShutdownTest : public test::HostTest {
 
     // No singleton of the library is left.
     static void ExpectAllReleased(const std::string& name) {
-        EXPECT_EQ(CAlmRecTask::m_AlmRceTask.load(), nullptr) << name;
-        EXPECT_EQ(CCorrelateTask::m_pInstance.load(), nullptr) << name;
-        EXPECT_EQ(CMODeleteProcess::_instance.load(), nullptr) << name;
-        EXPECT_EQ(CDeletedMoBufferMgr::m_pInstance.load(), nullptr) << name;
-        EXPECT_EQ(CAlmOperateTask::m_pAlmOperateTask.load(), nullptr) << name;
-        EXPECT_EQ(CAlmPersistBufferMgr::m_pInstance.load(), nullptr) << name;
+        EXPECT_FALSE(test::CAlmRecTaskPeer::Alive()) << name;
+        EXPECT_FALSE(test::CCorrelateTaskPeer::Alive()) << name;
+        EXPECT_FALSE(test::CMODeleteProcessPeer::Alive()) << name;
+        EXPECT_FALSE(test::CDeletedMoBufferMgrPeer::Alive()) << name;
+        EXPECT_FALSE(test::CAlmOperateTaskPeer::Alive()) << name;
+        EXPECT_FALSE(test::CAlmPersistBufferMgrPeer::Alive()) << name;
         EXPECT_EQ(CAlmPersistFilter::m_pInstance.load(), nullptr) << name;
     }
 };
@@ -205,7 +206,7 @@ TEST_F(RoadShutdownTest, NoExceptionCrossesTheReceiveTasksExports) {
         // The destructor's stop calls WakeUpThread: the process goes on and the thread is joined.
         test::AsyncCall destroy([] { CAlmRecTask::Destroy(); });
         EXPECT_TRUE(destroy.Wait());
-        EXPECT_EQ(CAlmRecTask::m_AlmRceTask.load(), nullptr);
+        EXPECT_FALSE(test::CAlmRecTaskPeer::Alive());
     }
 }
 
@@ -225,7 +226,7 @@ TEST_F(RoadShutdownTest, TheLibrarysThreadsBringNoDestroyedSingletonBack) {
         process->AsynchDeleteMO("NE=1001", "NE");
         EXPECT_TRUE(test::Eventually(
             [] { return Traced(TRACE_WARNING, "CMODeleteProcess::deleteNe, correlation task gone"); }));
-        EXPECT_EQ(CCorrelateTask::m_pInstance.load(), nullptr);
+        EXPECT_FALSE(test::CCorrelateTaskPeer::Alive());
     }
     {
         SCOPED_TRACE("records received after the MO-delete task and the persistence buffer went");
@@ -235,8 +236,8 @@ TEST_F(RoadShutdownTest, TheLibrarysThreadsBringNoDestroyedSingletonBack) {
         CAlmPersistBufferMgr::destroy();
         ToOutput({Record(1, 1, "1001"), Record(2, 1, "1002")});
         EXPECT_TRUE(test::Eventually([] { return ProcessedCsns().size() == 2; }));
-        EXPECT_EQ(CMODeleteProcess::_instance.load(), nullptr);
-        EXPECT_EQ(CAlmPersistBufferMgr::m_pInstance.load(), nullptr);
+        EXPECT_FALSE(test::CMODeleteProcessPeer::Alive());
+        EXPECT_FALSE(test::CAlmPersistBufferMgrPeer::Alive());
         CAlmRecTask::Destroy();
     }
     {
@@ -246,7 +247,7 @@ TEST_F(RoadShutdownTest, TheLibrarysThreadsBringNoDestroyedSingletonBack) {
         ToOutput({Record(3, 1, "1002")});
         EXPECT_EQ(CAlmRecTask::Instance()->ProcessTask(), 0);
         EXPECT_EQ(ProcessedCsns().size(), 3u);
-        EXPECT_EQ(CMODeleteProcess::_instance.load(), nullptr);
+        EXPECT_FALSE(test::CMODeleteProcessPeer::Alive());
         EXPECT_EQ(CAlmPersistFilter::m_pInstance.load(), nullptr);
     }
 }

@@ -111,7 +111,7 @@ TEST_F(DeletedMoBufferTest, NullBufferIgnoresEverything) {
     for (int i = 0; i < 25; ++i) buffer->FlushDeletedModInfo();
     EXPECT_TRUE(TraceClient::Records().empty());
     EXPECT_TRUE(Calls().empty());
-    EXPECT_EQ(CMODeleteProcess::_instance.load(), nullptr);
+    EXPECT_FALSE(test::CMODeleteProcessPeer::Alive());
 }
 
 TEST_F(DeletedMoBufferTest, RepeatedAddKeepsTheFirstEntry) {

@@ -11,6 +11,7 @@
 #include "fmtask/fm_del_ne_event.h"
 #include "maintenance/mo_delete_fixture.h"
 #include "support/faults.h"
+#include "support/peers.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -33,7 +34,7 @@ TEST_F(MoDeleteEventTest, DeletionIsAnnouncedWithTheFdnAsGiven) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].caller, "CMODeleteProcess::sendDelMOEvent");
     ASSERT_NE(sent[0].proxy, nullptr);
-    EXPECT_EQ(sent[0].proxy, CMODeleteProcess::m_SupplierProxy.load());
+    EXPECT_EQ(sent[0].proxy, test::CMODeleteProcessPeer::Supplier());
     EXPECT_EQ(sent[0].proxy->clientType(), 0);
     EXPECT_TRUE(sent[0].proxy->flag());
     EXPECT_EQ(sent[0].proxy->connectionMode(), 1);
@@ -54,20 +55,20 @@ TEST_F(MoDeleteEventTest, DeletionIsAnnouncedWithTheFdnAsGiven) {
 
 TEST_F(MoDeleteEventTest, SupplierIsMadeOncePerProcess) {
     Running();
-    Norvem::EventSupplierProxy* supplier = CMODeleteProcess::m_SupplierProxy.load();
+    Norvem::EventSupplierProxy* supplier = test::CMODeleteProcessPeer::Supplier();
     ASSERT_NE(supplier, nullptr);
     CMODeleteProcess::destroy();
     Running();
-    EXPECT_EQ(CMODeleteProcess::m_SupplierProxy.load(), supplier);
+    EXPECT_EQ(test::CMODeleteProcessPeer::Supplier(), supplier);
 }
 
 TEST_F(MoDeleteEventTest, WithoutSupplierTheDeletionStillGoesAhead) {
     // This process's supplier is dropped, so that Init has to make one.
-    delete CMODeleteProcess::m_SupplierProxy.exchange(nullptr);
+    test::CMODeleteProcessPeer::DropSupplier();
     Norvem::EventChannel::Install(std::make_unique<test::RefusingChannel>());
     CMODeleteProcess* process = Running();  // the thread runs
     EXPECT_TRUE(Traced(TRACE_ERROR, "CMODeleteProcess::Init, fail to create the event supplier proxy!"));
-    EXPECT_EQ(CMODeleteProcess::m_SupplierProxy.load(), nullptr);
+    EXPECT_EQ(test::CMODeleteProcessPeer::Supplier(), nullptr);
 
     process->AsynchDeleteMO("NE=1", "NE");
     EXPECT_TRUE(Sent().empty());
@@ -81,7 +82,7 @@ TEST_F(MoDeleteEventTest, WithoutSupplierTheDeletionStillGoesAhead) {
     CMODeleteProcess::destroy();
     Norvem::EventChannel::Install(nullptr);
     Running();
-    EXPECT_NE(CMODeleteProcess::m_SupplierProxy.load(), nullptr);
+    EXPECT_NE(test::CMODeleteProcessPeer::Supplier(), nullptr);
 }
 
 // A sender whose push fails with an exception.

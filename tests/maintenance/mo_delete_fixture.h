@@ -21,6 +21,7 @@
 #include "fmtask/mo_delete_process.h"
 #include "fmtask/result_codes.h"
 #include "support/host_fixture.h"
+#include "support/peers.h"
 
 namespace Norvfm {
 namespace test {

@@ -480,7 +480,7 @@ TEST_F(MoDeleteThreadTest, WakeUpReleasesTheWaitingThreadAndDestroyJoinsIt) {
 
     test::AsyncCall destroy([] { CMODeleteProcess::destroy(); });
     ASSERT_TRUE(destroy.Wait());
-    EXPECT_EQ(CMODeleteProcess::_instance.load(), nullptr);
+    EXPECT_FALSE(test::CMODeleteProcessPeer::Alive());
 }
 
 TEST_F(MoDeleteThreadTest, DestroyStopsAThreadWaitingForDeletions) {

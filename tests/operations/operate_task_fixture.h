@@ -13,34 +13,10 @@
 #include "fmtask/alm_operate_task.h"
 #include "support/clients.h"
 #include "support/host_fixture.h"
+#include "support/peers.h"
 
 namespace Norvfm {
 namespace test {
-
-struct CAlmOperateTaskPeer {
-    static void ClassifyAlarm(const CAlmOperateTask& task, const AlmList& alarms,
-                              std::list<NEAlarmClassify>& groups) {
-        task.ClassifyAlarm(alarms, groups);
-    }
-    static long OperateNEAlms(const CAlmOperateTask& task, const ITOpInfo& opInfo,
-                              const NEAlarmClassify& group, std::list<int32_t>& missing, std::string& fdn) {
-        return task.operateNEAlms(opInfo, group, missing, fdn);
-    }
-    static bool ClearNEAlms(const CAlmOperateTask& task, const ITOpInfo& opInfo, NEAlarmClassify& group,
-                            std::list<int32_t>& cleared, int& answer) {
-        return task.clearNEAlmsByPlugin(opInfo, group, cleared, answer);
-    }
-    static const Norvem::EventSupplierProxy* Supplier(const CAlmOperateTask& task) {
-        return task.m_pEventSupplier.get();
-    }
-    static void ModifyFlagsAndRootId(const CAlmOperateTask& task, AlmPtr root, AlmPtr masked) {
-        task.modifyFlagsAndRootId(root, masked);
-    }
-    static void TranlateAlm2AttrList(const CAlmOperateTask& task, AlmPtr root, AlmPtr masked,
-                                     std::list<AlarmAttribute_t>& attrs) {
-        task.tranlateAlm2AttrList(root, masked, attrs);
-    }
-};
 
 class OperateTaskTest : public HostTest {
   protected:

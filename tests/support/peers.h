@@ -1,0 +1,99 @@
+// The private state of the library's singletons that tests and benchmarks reach: whether an instance
+// is alive, and what a test resets or inspects. Each peer is a friend of its class.
+#pragma once
+
+#include <ace/Guard_T.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+#include "em_client/event_supplier_proxy.h"
+#include "fmtask/alm_operate_task.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
+#include "fmtask/alm_rec_task.h"
+#include "fmtask/correlate_task.h"
+#include "fmtask/deleted_mo_buffer.h"
+#include "fmtask/mo_delete_process.h"
+
+namespace Norvfm {
+namespace test {
+
+struct CAlmRecTaskPeer {
+    static bool Alive() { return CAlmRecTask::m_AlmRceTask.load() != nullptr; }
+};
+
+struct CAlmPersistBufferMgrPeer {
+    static bool Alive() { return CAlmPersistBufferMgr::m_pInstance.load() != nullptr; }
+    static CAlmPersistBuffer* Buffer() { return CAlmPersistBufferMgr::m_pAlmPersistBuffer.load(); }
+};
+
+struct CCorrelateTaskPeer {
+    static bool Alive() { return CCorrelateTask::m_pInstance.load() != nullptr; }
+    // Thread id -> engine id, as bound so far.
+    static std::map<int32_t, int32_t> Bindings() {
+        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
+        return CCorrelateTask::mapThreadID2EngineID;
+    }
+    static int32_t BindingsMade() {
+        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
+        return CCorrelateTask::m_lEngineIDAllocator;
+    }
+    static void Bind(int32_t threadId, int32_t engine) {
+        ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
+        CCorrelateTask::mapThreadID2EngineID[threadId] = engine;
+    }
+    // Bindings live as long as the process; a test starts without any.
+    static void ForgetBindings() {
+        ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(CCorrelateTask::m_ThreadID2EngineIDMutex);
+        CCorrelateTask::mapThreadID2EngineID.clear();
+        CCorrelateTask::m_lEngineIDAllocator = 0;
+    }  // Empties both inner-rule maps, as if no row had been loaded (registrations stay).
+    static void ForgetInnerRules(CCorrelateTask& task) {
+        Lock_Guard names(task.m_RuleNameLock);
+        Lock_Guard packages(task.m_PackageRulesLock);
+        task.m_mapPackageRules.clear();
+        task.m_mapRuleName.clear();
+    }
+};
+
+struct CAlmOperateTaskPeer {
+    static bool Alive() { return CAlmOperateTask::m_pAlmOperateTask.load() != nullptr; }
+    static void ClassifyAlarm(const CAlmOperateTask& task, const AlmList& alarms,
+                              std::list<NEAlarmClassify>& groups) {
+        task.ClassifyAlarm(alarms, groups);
+    }
+    static long OperateNEAlms(const CAlmOperateTask& task, const ITOpInfo& opInfo,
+                              const NEAlarmClassify& group, std::list<int32_t>& missing, std::string& fdn) {
+        return task.operateNEAlms(opInfo, group, missing, fdn);
+    }
+    static bool ClearNEAlms(const CAlmOperateTask& task, const ITOpInfo& opInfo, NEAlarmClassify& group,
+                            std::list<int32_t>& cleared, int& answer) {
+        return task.clearNEAlmsByPlugin(opInfo, group, cleared, answer);
+    }
+    static const Norvem::EventSupplierProxy* Supplier(const CAlmOperateTask& task) {
+        return task.m_pEventSupplier.get();
+    }
+    static void ModifyFlagsAndRootId(const CAlmOperateTask& task, AlmPtr root, AlmPtr masked) {
+        task.modifyFlagsAndRootId(root, masked);
+    }
+    static void TranlateAlm2AttrList(const CAlmOperateTask& task, AlmPtr root, AlmPtr masked,
+                                     std::list<AlarmAttribute_t>& attrs) {
+        task.tranlateAlm2AttrList(root, masked, attrs);
+    }
+};
+
+struct CDeletedMoBufferMgrPeer {
+    static bool Alive() { return CDeletedMoBufferMgr::m_pInstance.load() != nullptr; }
+};
+
+struct CMODeleteProcessPeer {
+    static bool Alive() { return CMODeleteProcess::_instance.load() != nullptr; }
+    static Norvem::EventSupplierProxy* Supplier() { return CMODeleteProcess::m_SupplierProxy.load(); }
+    // Deletes this process's supplier, so that the next Init has to make one.
+    static void DropSupplier() { delete CMODeleteProcess::m_SupplierProxy.exchange(nullptr); }
+};
+
+}  // namespace test
+}  // namespace Norvfm
