@@ -1,7 +1,21 @@
-// How every host service is reached and replaced. Each service class keeps the accessor its callers
-// use (CCentralCfg::instance(), CFMTaskMgr::Instance()); its state lives in one slot in this module.
-// A host or a test replaces a service with X::Install; a replaced service stays alive until the next
-// reset, so a thread still holding it never meets a deleted object.
+// How every host service is reached and replaced. The task library reaches the host in four ways:
+//   1. A service accessor: the host class with its accessor, its operations virtual, the default
+//      bodies the stand-in (fm_common/central_cfg.h: CCentralCfg::instance()).
+//   2. Class statics that forward to a replaceable service of host:: (fmdb_fm/fm_db_util.h: the
+//      statics of CFMDBUtil work on host::CFMIdMapTables).
+//   3. Exported host globals, pointers that may be null and are checked by the library before use;
+//      every reset points them at a fresh default object again (none is declared yet; each one that
+//      lands follows this rule).
+//   4. Plain records and pure helpers, with nothing to replace (fm_common/param_flag.h).
+// Classes the host would not ship (pools, tables, seams, scripted plug-ins, recorders) live in the
+// namespace host of their library, so a real host replaces the stand-in by deleting what is in host::.
+// What tests and the example host set or read on a stand-in follows its host operations, after the
+// line "// --- stand-in control (tests, example host) ---".
+//
+// Each service keeps the accessor its callers use (CCentralCfg::instance(), CFMTaskMgr::Instance());
+// its state lives in one slot in this module. A host or a test replaces a service with X::Install; a
+// replaced service stays alive until the next reset, so a thread still holding it never meets a
+// deleted object.
 #pragma once
 
 #include <atomic>

@@ -21,7 +21,8 @@ class FMHOST_API NorvMsg {
     static std::string getMsg(const std::string& path, const std::string& item);
     virtual std::string lookup(const std::string& path, const std::string& item);
 
-    // Stand-in texts, written by the host or a test.
+    // --- stand-in control (tests, example host) ---
+    // Texts, written by the host or a test.
     void SetMsg(const std::string& path, const std::string& item, const std::string& text);
 
   private:

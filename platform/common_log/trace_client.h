@@ -28,6 +28,7 @@ class FMHOST_API TraceClient {
     static void Trace(int module, int level, const char* format, ...) FMHOST_PRINTF(3, 4);
     static void VTrace(int module, int level, const char* format, va_list args);
 
+    // --- stand-in control (tests, example host) ---
     // The sink keeps the newest records up to its capacity.
     static std::vector<TraceRecord> Records();
     // Records of that level (0 = any) whose text contains the needle.

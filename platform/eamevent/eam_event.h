@@ -10,7 +10,7 @@
 
 namespace Norvfm {
 
-class FMHOST_API EAMEvent : public Norvem::FieldEvent {
+class FMHOST_API EAMEvent : public Norvem::host::FieldEvent {
   public:
     // An event to send, of type "EAMEvent", ids zero, no data.
     EAMEvent();

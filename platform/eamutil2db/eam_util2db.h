@@ -23,7 +23,8 @@ class FMHOST_API EAMUtil2DB {
     static int GetZoneInfoByNe(const std::string& ne, std::string& zone);
     virtual int zoneOf(const std::string& ne, std::string& zone);
 
-    // Stand-in zone records, written by the host or a test (no NE has one at first).
+    // --- stand-in control (tests, example host) ---
+    // Zone records, written by the host or a test (no NE has one at first).
     void SetZone(const std::string& ne, const std::string& zone);
 
   private:

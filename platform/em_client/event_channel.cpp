@@ -2,11 +2,11 @@
 
 namespace Norvem {
 
-FMHOST_DEFINE_SERVICE(EventChannel, instance)
+FMHOST_DEFINE_SERVICE(host::EventChannel, instance)
 
-EventChannel::~EventChannel() = default;
+host::EventChannel::~EventChannel() = default;
 
-bool EventChannel::connectSupplier(int, bool, int) {
+bool host::EventChannel::connectSupplier(int, bool, int) {
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 namespace Norvem {
 
+namespace host {
+
 class FMHOST_API EventChannel {
   public:
     virtual ~EventChannel();
@@ -17,5 +19,7 @@ class FMHOST_API EventChannel {
     // True when a supplier with these parameters may connect.
     virtual bool connectSupplier(int clientType, bool flag, int connectionMode);
 };
+
+}  // namespace host
 
 }  // namespace Norvem

@@ -10,7 +10,7 @@ namespace Norvem {
 EventSupplierProxy::EventSupplierProxy(int clientType, bool flag, int connectionMode)
     : m_clientType(clientType), m_flag(flag), m_connectionMode(connectionMode) {
     InitORB();
-    if (!EventChannel::instance()->connectSupplier(clientType, flag, connectionMode)) {
+    if (!host::EventChannel::instance()->connectSupplier(clientType, flag, connectionMode)) {
         throw CORBA::TRANSIENT(0, CORBA::COMPLETED_NO);
     }
 }

@@ -13,6 +13,8 @@
 
 namespace Norvem {
 
+namespace host {
+
 class FMHOST_API FieldEvent : public EventBase {
   public:
     ~FieldEvent() override;
@@ -40,5 +42,7 @@ class FMHOST_API FieldEvent : public EventBase {
 
     int32_t m_baseAttrIndex;
 };
+
+}  // namespace host
 
 }  // namespace Norvem

@@ -20,7 +20,8 @@ class FMHOST_API FMAlmShieldApiImpl {
 
     virtual bool isNeedShield(const AlmRecord_t& alarm);
 
-    // Stand-in shield rule, set by the host or a test; none by default (nothing is shielded).
+    // --- stand-in control (tests, example host) ---
+    // Shield rule, set by the host or a test; none by default (nothing is shielded).
     void SetShieldRule(Rule rule);
 
   private:

@@ -25,7 +25,8 @@ class FMHOST_API QVFMAutoAckAlarm {
     virtual bool needDelayTimeAck(const AlmRecord_t& alarm);
     virtual void delMO(const std::string& oid);
 
-    // Stand-in rules, set by the host or a test; none by default.
+    // --- stand-in control (tests, example host) ---
+    // Rules, set by the host or a test; none by default.
     void SetRealTimeRule(Rule rule);
     void SetDelayTimeRule(Rule rule);
 

@@ -10,7 +10,7 @@
 
 namespace Norvfm {
 
-class FMHOST_API CAlmInfoNotify : public Norvem::FieldEvent {
+class FMHOST_API CAlmInfoNotify : public Norvem::host::FieldEvent {
   public:
     // Event type "fmOtherNotify", source class "tAZO_EVENT", no partition set; ids 0, addition empty.
     CAlmInfoNotify();

@@ -9,7 +9,7 @@
 
 namespace Norvfm {
 
-class FMHOST_API FMNameValueEvent : public Norvem::FieldEvent {
+class FMHOST_API FMNameValueEvent : public Norvem::host::FieldEvent {
   public:
     // An event to send: type 0, no pairs; the sender sets the event type.
     FMNameValueEvent();

@@ -22,7 +22,8 @@ class FMHOST_API ProductCustomizeModuleManager {
     // FM_OK and the oid of a known FDN; FM_FAIL and an empty oid otherwise.
     virtual int32_t fdn2Oid(const std::string& fdn, std::string& oid);
 
-    // Stand-in mapping, written by the host or a test.
+    // --- stand-in control (tests, example host) ---
+    // Mapping, written by the host or a test.
     void SetMapping(const std::string& oid, const std::string& fdn);
 
   private:

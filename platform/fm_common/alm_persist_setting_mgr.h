@@ -29,7 +29,8 @@ class FMHOST_API CAlmPersistSettingMgr {
     virtual ALM_PERSIST_STYLE GetPersistStyle();
     virtual bool IsAlarmHasPersistFlag(const AlmRecord_t& alarm);
 
-    // Stand-in settings, written by the host or a test. The persist flag is kept per alarm serial
+    // --- stand-in control (tests, example host) ---
+    // Settings, written by the host or a test. The persist flag is kept per alarm serial
     // number (csn), so a copy of a flagged alarm is flagged too.
     void SetPersistStyle(ALM_PERSIST_STYLE style);
     void SetAlarmPersistFlag(int32_t csn, bool flagged);

@@ -36,7 +36,8 @@ class FMHOST_API CBatchOperAuditMgr {
                                      uint32_t failedCount, const std::wstring& detail,
                                      const std::string& extra);
 
-    // Stand-in state: the host (or a test) opens a batch audit for a session.
+    // --- stand-in control (tests, example host) ---
+    // State: the host (or a test) opens a batch audit for a session.
     void BeginBatch(int32_t sessionId, int32_t kind);
     std::vector<BatchAuditEntry> Entries(int32_t sessionId, int32_t kind) const;
 

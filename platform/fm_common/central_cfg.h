@@ -23,7 +23,8 @@ class FMHOST_API CCentralCfg {
     // The two NE-deletion flags: delete the NE's alarm log and event log records.
     virtual int32_t getDelNePolicy(bool& bDeleteAlarmLog, bool& bDeleteEventLog);
 
-    // Stand-in settings, written by the host or a test.
+    // --- stand-in control (tests, example host) ---
+    // Settings, written by the host or a test.
     void SetParamValue(const std::string& path, const std::string& key, const std::string& value);
     void RemoveParamValue(const std::string& path, const std::string& key);
     void SetDelNePolicy(bool bDeleteAlarmLog, bool bDeleteEventLog, int32_t result);

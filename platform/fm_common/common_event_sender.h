@@ -42,8 +42,8 @@ class FMHOST_API CCommonEventSender {
     virtual int32_t pushEvent(Norvem::EventSupplierProxy* proxy, Norvem::EventBase& event,
                               const std::string& caller);
 
-    // For tests and the example host: what was sent, oldest first (the newest RECORD_LIMIT), each
-    // an independent copy.
+    // --- stand-in control (tests, example host) ---
+    // What was sent, oldest first (the newest RECORD_LIMIT), each an independent copy.
     static constexpr size_t RECORD_LIMIT = 10000;
     std::vector<SentEvent> SentEvents() const;
     void ClearSentEvents();

@@ -30,7 +30,8 @@ class FMHOST_API CFdnManager {
     // Releases the FDN's id.
     virtual void DelFdn(const std::string& fdn);
 
-    // Stand-in: gives the text an id (the one it has, or the next free one).
+    // --- stand-in control (tests, example host) ---
+    // Gives the text an id (the one it has, or the next free one).
     int32_t RegisterFdn(const std::string& fdn);
 
   private:

@@ -54,6 +54,7 @@ class FMHOST_API CFMAudit {
     // Keeps a finished record; the scope (tagFMAuditInfo) writes its record through it.
     virtual void writeRecord(const AuditRecord& record);
 
+    // --- stand-in control (tests, example host) ---
     std::vector<AuditRecord> Records() const;
 
   private:

@@ -23,7 +23,7 @@ int32_t FmIDMapMgr::updateIdMapMem(const std::string& kind) {
     host::Journal("FmIDMapMgr::updateIdMapMem", kind);
     auto table = TablesByKind().find(kind);
     if (table == TablesByKind().end()) return FM_FAIL;
-    std::map<int, std::string> rows = Norvfmdb::CFMIdMapTables::instance()->rows(table->second);
+    std::map<int, std::string> rows = Norvfmdb::host::CFMIdMapTables::instance()->rows(table->second);
     std::lock_guard<std::mutex> guard(m_mutex);
     m_maps[kind].swap(rows);
     return FM_OK;

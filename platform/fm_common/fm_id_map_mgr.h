@@ -21,6 +21,7 @@ class FMHOST_API FmIDMapMgr {
     // "tbl_id_map_specialAlarmStatus"); FM_OK, or FM_FAIL for an unknown kind.
     virtual int32_t updateIdMapMem(const std::string& kind);
 
+    // --- stand-in control (tests, example host) ---
     // The map of that kind as last loaded (empty before the first load).
     std::map<int, std::string> IdMap(const std::string& kind) const;
 

@@ -40,7 +40,7 @@ class FMHOST_API CFMTaskMgr {
     // run. FM_FAIL for an unknown id.
     virtual int32_t UnRegisteTimerTask(int32_t timerId);
 
-    // For tests and the example host.
+    // --- stand-in control (tests, example host) ---
     // Runs the timer's task now on the calling thread; its result, or -1 for an unknown id.
     int FireTimer(int32_t timerId);
     bool HasTimer(int32_t timerId) const;

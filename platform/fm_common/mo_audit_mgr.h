@@ -20,7 +20,8 @@ class FMHOST_API CMOAuditMgr {
     // The MO-audit object; owned by the manager, valid while the manager lives.
     virtual CMOAuditBase* getMoAudit();
 
-    // Stand-in switch (on by default).
+    // --- stand-in control (tests, example host) ---
+    // Switch (on by default).
     void SetMOAudit(bool on) { m_on = on; }
 
   private:

@@ -15,7 +15,8 @@ class FMHOST_API CFMMutexGuard {
     CFMMutexGuard(const CFMMutexGuard&) = delete;
     CFMMutexGuard& operator=(const CFMMutexGuard&) = delete;
 
-    // For tests: whether any thread holds the named lock now.
+    // --- stand-in control (tests, example host) ---
+    // Whether any thread holds the named lock now.
     static bool IsHeld(const std::string& name);
 
   private:

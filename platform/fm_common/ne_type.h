@@ -22,7 +22,8 @@ class FMHOST_API CNEType {
     virtual bool isFromTrapProbe(const std::string& ne);
     virtual void delMO(const std::string& neFdn);
 
-    // Stand-in state, written by the host or a test.
+    // --- stand-in control (tests, example host) ---
+    // State, written by the host or a test.
     void SetFromTrapProbe(const std::string& ne, bool fromTrapProbe);
     std::vector<std::string> DeletedMOs() const;
 

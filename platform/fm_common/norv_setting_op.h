@@ -24,7 +24,8 @@ class FMHOST_API CNorvSettingOP {
     // Whether raised correlated alarms are sent to the northbound interface.
     virtual bool getSendCorAlmToNBFlag();
 
-    // Stand-in settings, written by the host or a test.
+    // --- stand-in control (tests, example host) ---
+    // Settings, written by the host or a test.
     void setCorEngineNum(int count) { m_corEngineNum = count; }
     void setC1ValueRuleExistTime(int32_t seconds) { m_c1ExistTime = seconds; }
     void setNeedFilterByNE(bool on) { m_needFilterByNE = on; }

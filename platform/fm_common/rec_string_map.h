@@ -31,7 +31,7 @@ class FMHOST_API CRecStringMap {
     // Whether the level is one of the configured alarm levels.
     virtual bool isAlmLevelValid(char level);
 
-    // Stand-in state for tests.
+    // --- stand-in control (tests, example host) ---
     bool HasName(const std::string& oid) const;
     // The configured alarm levels (1 to 4 unless set).
     void SetAlmLevels(const std::set<int>& levels);

@@ -7,7 +7,7 @@
 
 namespace Norvfm {
 
-FMHOST_DEFINE_SERVICE(CCorrelateBuffPool, instance)
+FMHOST_DEFINE_SERVICE(host::CCorrelateBuffPool, instance)
 
 // ---- one engine's buffer ----
 
@@ -16,7 +16,7 @@ CCorrelateBuff::CCorrelateBuff(int engineId) : m_engineId(engineId) {}
 CCorrelateBuff::~CCorrelateBuff() = default;
 
 CCorrelateBuff* CCorrelateBuff::Instance(int engineId) {
-    return CCorrelateBuffPool::instance()->Buffer(engineId);
+    return host::CCorrelateBuffPool::instance()->Buffer(engineId);
 }
 
 void CCorrelateBuff::FetchInRecords(AlmList& batch) {
@@ -62,23 +62,23 @@ void CCorrelateBuff::AddInRecords(AlmList& batch) {
 }
 
 void CCorrelateBuff::AddOutRecords(AlmList& batch) {
-    CCorrelateBuffPool::instance()->AddOutRecords(batch);
+    host::CCorrelateBuffPool::instance()->AddOutRecords(batch);
 }
 
 void CCorrelateBuff::FetchOutRecords(AlmList& batch, bool wait) {
-    CCorrelateBuffPool::instance()->FetchOutRecords(batch, wait);
+    host::CCorrelateBuffPool::instance()->FetchOutRecords(batch, wait);
 }
 
 long CCorrelateBuff::GetTotalInBuffSize() {
-    return CCorrelateBuffPool::instance()->GetTotalInBuffSize();
+    return host::CCorrelateBuffPool::instance()->GetTotalInBuffSize();
 }
 
 long CCorrelateBuff::GetOutBuffSize() {
-    return CCorrelateBuffPool::instance()->GetOutBuffSize();
+    return host::CCorrelateBuffPool::instance()->GetOutBuffSize();
 }
 
 int32_t CCorrelateBuff::FreshBufferSize() {
-    return CCorrelateBuffPool::instance()->FreshBufferSize();
+    return host::CCorrelateBuffPool::instance()->FreshBufferSize();
 }
 
 int CCorrelateBuff::waitBound() const {
@@ -112,13 +112,13 @@ long CCorrelateBuff::GetWakeUpInCount() const {
 
 // ---- the buffers and their shared output side ----
 
-CCorrelateBuffPool::~CCorrelateBuffPool() = default;
+host::CCorrelateBuffPool::~CCorrelateBuffPool() = default;
 
-std::unique_ptr<CCorrelateBuff> CCorrelateBuffPool::CreateBuff(int engineId) {
+std::unique_ptr<CCorrelateBuff> host::CCorrelateBuffPool::CreateBuff(int engineId) {
     return std::make_unique<CCorrelateBuff>(engineId);
 }
 
-CCorrelateBuff* CCorrelateBuffPool::Buffer(int engineId) {
+CCorrelateBuff* host::CCorrelateBuffPool::Buffer(int engineId) {
     if (engineId < 0) {
         TraceClient::Trace(FM_TRACE_MODULE, TRACE_ERROR, "CCorrelateBuff::Instance, invalid engine id %d",
                            engineId);
@@ -133,14 +133,14 @@ CCorrelateBuff* CCorrelateBuffPool::Buffer(int engineId) {
     return slot.get();
 }
 
-void CCorrelateBuffPool::AddOutRecords(AlmList& batch) {
+void host::CCorrelateBuffPool::AddOutRecords(AlmList& batch) {
     if (batch.empty()) return;
     std::lock_guard<std::mutex> guard(m_outMutex);
     m_out.splice(m_out.end(), batch);
     m_outCond.notify_all();
 }
 
-void CCorrelateBuffPool::FetchOutRecords(AlmList& batch, bool wait) {
+void host::CCorrelateBuffPool::FetchOutRecords(AlmList& batch, bool wait) {
     std::unique_lock<std::mutex> lock(m_outMutex);
     if (wait) {
         if (m_out.empty() && !m_outWakeUp && m_exitCount == 0)
@@ -151,30 +151,30 @@ void CCorrelateBuffPool::FetchOutRecords(AlmList& batch, bool wait) {
     batch.splice(batch.end(), m_out);
 }
 
-long CCorrelateBuffPool::GetTotalInBuffSize() {
+long host::CCorrelateBuffPool::GetTotalInBuffSize() {
     std::lock_guard<std::mutex> guard(m_buffsMutex);
     long total = 0;
     for (auto& entry : m_buffs) total += entry.second->GetInBuffSize();
     return total;
 }
 
-long CCorrelateBuffPool::GetOutBuffSize() {
+long host::CCorrelateBuffPool::GetOutBuffSize() {
     std::lock_guard<std::mutex> guard(m_outMutex);
     return static_cast<long>(m_out.size());
 }
 
-int32_t CCorrelateBuffPool::FreshBufferSize() {
+int32_t host::CCorrelateBuffPool::FreshBufferSize() {
     ++m_freshCount;
     return m_freshResult;
 }
 
-void CCorrelateBuffPool::ExitFlagChanged(bool set) {
+void host::CCorrelateBuffPool::ExitFlagChanged(bool set) {
     std::lock_guard<std::mutex> guard(m_outMutex);
     m_exitCount += set ? 1 : -1;
     m_outCond.notify_all();
 }
 
-void CCorrelateBuffPool::WakeUpOut() {
+void host::CCorrelateBuffPool::WakeUpOut() {
     std::lock_guard<std::mutex> guard(m_outMutex);
     m_outWakeUp = true;
     m_outCond.notify_all();

@@ -20,7 +20,9 @@
 
 namespace Norvfm {
 
+namespace host {
 class CCorrelateBuffPool;
+}
 
 class FMHOST_API CCorrelateBuff {
   public:
@@ -60,7 +62,7 @@ class FMHOST_API CCorrelateBuff {
     // always current, so it only counts the call and answers its scripted result.
     static int32_t FreshBufferSize();
 
-    // For the host and tests.
+    // --- stand-in control (tests, example host) ---
     int GetEngineId() const { return m_engineId; }
     long GetInBuffSize() const;
     bool GetExitFlag() const;
@@ -72,11 +74,11 @@ class FMHOST_API CCorrelateBuff {
     static constexpr int kDefaultWaitBoundMs = 1000;
 
   private:
-    friend class CCorrelateBuffPool;
+    friend class host::CCorrelateBuffPool;
     int waitBound() const;
 
     const int m_engineId;
-    CCorrelateBuffPool* m_pool = nullptr;  // the pool that owns the buffer (none for a loose one)
+    host::CCorrelateBuffPool* m_pool = nullptr;  // the pool that owns the buffer (none for a loose one)
     Lock m_lock;
 
     mutable std::mutex m_mutex;  // guards the input side and the counters below
@@ -88,6 +90,8 @@ class FMHOST_API CCorrelateBuff {
     long m_fetchCount = 0;
     long m_wakeUpCount = 0;
 };
+
+namespace host {
 
 // The home of the buffers and of their shared output side. A test installs a subclass to make
 // buffers of its own (CreateBuff) or to fail an operation.
@@ -116,7 +120,7 @@ class FMHOST_API CCorrelateBuffPool {
     virtual std::unique_ptr<CCorrelateBuff> CreateBuff(int engineId);
 
   private:
-    friend class CCorrelateBuff;
+    friend class ::Norvfm::CCorrelateBuff;
     // A buffer's exit flag changed, or WakeUpOutThread: release the output waiter.
     void ExitFlagChanged(bool set);
     void WakeUpOut();
@@ -134,5 +138,7 @@ class FMHOST_API CCorrelateBuffPool {
     bool m_outWakeUp = false;
     int m_exitCount = 0;  // buffers whose exit flag is set
 };
+
+}  // namespace host
 
 }  // namespace Norvfm

@@ -17,7 +17,8 @@ class FMHOST_API CCorrelateMaintain {
 
     virtual bool GetEngineSwitchTag();
 
-    // Stand-in setting, written by the host or a test.
+    // --- stand-in control (tests, example host) ---
+    // Setting, written by the host or a test.
     void SetEngineSwitchTag(bool on) { m_switch = on; }
 
   private:

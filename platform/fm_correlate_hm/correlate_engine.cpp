@@ -25,22 +25,22 @@ std::string EngineForm(const std::list<RuleCondition_t>& conditions) {
 
 }  // namespace
 
-FMHOST_DEFINE_SERVICE(CCorrelateEnginePool, instance)
+FMHOST_DEFINE_SERVICE(host::CCorrelateEnginePool, instance)
 
 CCorrelateEngine::CCorrelateEngine(int engineId) : m_engineId(engineId) {}
 
 CCorrelateEngine::~CCorrelateEngine() = default;
 
 void CCorrelateEngine::setEngineNum(int count) {
-    CCorrelateEnginePool::instance()->setEngineNum(count);
+    host::CCorrelateEnginePool::instance()->setEngineNum(count);
 }
 
 int CCorrelateEngine::getEngineNum() {
-    return CCorrelateEnginePool::instance()->getEngineNum();
+    return host::CCorrelateEnginePool::instance()->getEngineNum();
 }
 
 CCorrelateEngine* CCorrelateEngine::Instance(int engineId) {
-    return CCorrelateEnginePool::instance()->Engine(engineId);
+    return host::CCorrelateEnginePool::instance()->Engine(engineId);
 }
 
 void CCorrelateEngine::correlate(AlmList& batch) {
@@ -79,21 +79,21 @@ int32_t CCorrelateEngine::xmlRuleToHmRule(std::list<CorrelateRule_t>& rules, Fai
     return result;
 }
 
-CCorrelateEnginePool::~CCorrelateEnginePool() = default;
+host::CCorrelateEnginePool::~CCorrelateEnginePool() = default;
 
-void CCorrelateEnginePool::setEngineNum(int count) {
+void host::CCorrelateEnginePool::setEngineNum(int count) {
     m_engineNum = count;
 }
 
-int CCorrelateEnginePool::getEngineNum() {
+int host::CCorrelateEnginePool::getEngineNum() {
     return m_engineNum;
 }
 
-std::unique_ptr<CCorrelateEngine> CCorrelateEnginePool::CreateEngine(int engineId) {
+std::unique_ptr<CCorrelateEngine> host::CCorrelateEnginePool::CreateEngine(int engineId) {
     return std::make_unique<CCorrelateEngine>(engineId);
 }
 
-CCorrelateEngine* CCorrelateEnginePool::Engine(int engineId) {
+CCorrelateEngine* host::CCorrelateEnginePool::Engine(int engineId) {
     if (engineId < 0) {
         TraceClient::Trace(FM_TRACE_MODULE, TRACE_ERROR, "CCorrelateEngine::Instance, invalid engine id %d",
                            engineId);

@@ -45,7 +45,7 @@ class FMHOST_API CCorrelateEngine {
     // FM_OK otherwise.
     virtual int32_t xmlRuleToHmRule(std::list<CorrelateRule_t>& rules, FailMap_t& failMap);
 
-    // For the host and tests.
+    // --- stand-in control (tests, example host) ---
     int GetEngineId() const { return m_engineId; }
     void SetObjectCount(long count) { m_objectCount = count; }
     // Records correlated so far; TimerProcess calls; the last time given.
@@ -60,6 +60,8 @@ class FMHOST_API CCorrelateEngine {
     std::atomic<long> m_timerProcessCount{0};
     std::atomic<int32_t> m_currentTime{0};
 };
+
+namespace host {
 
 // The home of the engines and of their count. A test installs a subclass to make engines of its
 // own (CreateEngine).
@@ -81,5 +83,7 @@ class FMHOST_API CCorrelateEnginePool {
     std::mutex m_mutex;  // guards m_engines
     std::map<int, std::unique_ptr<CCorrelateEngine>> m_engines;
 };
+
+}  // namespace host
 
 }  // namespace Norvfm

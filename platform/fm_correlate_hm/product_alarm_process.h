@@ -17,7 +17,8 @@ class FMHOST_API ProductAlarmProcessImpl {
 
     virtual int32_t handleAlarm(int kind, AlmList& alarms);
 
-    // Stand-in: the alarms received (total, and the newest handles).
+    // --- stand-in control (tests, example host) ---
+    // The alarms received (total, and the newest handles).
     const host::BoundedLog<AlmPtr>& Received() const { return m_received; }
     // The kind of each call, in order.
     const host::BoundedLog<int>& Kinds() const { return m_kinds; }

@@ -30,7 +30,8 @@ class FMHOST_API CAlmEFDImpl {
     FMHOST_SERVICE(CAlmEFDImpl, Instance);
 
     // Sends the events through the supplier; FM_OK, or FM_FAIL (nothing sent) without a supplier.
-    // The stand-in records what it sent.
+    // --- stand-in control (tests, example host) ---
+    // What it sent.
     virtual int32_t SendSnmpAlmEvt(Norvem::EventSupplierProxy* proxy, std::list<AlarmDataEvent>& events);
 
     struct Sent {

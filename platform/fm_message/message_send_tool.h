@@ -46,7 +46,8 @@ class FMHOST_API CFMMessageSendTool {
     virtual int32_t sendFaultPostProcessMessage(int code, const CurAlmLogOpFlag& flags, AlmList& records,
                                                 bool flag);
 
-    // Stand-in: what was sent.
+    // --- stand-in control (tests, example host) ---
+    // What was sent.
     const host::BoundedLog<AlmPtr>& PostProcessedEvents() const { return m_postProcessed; }
     // The kind of each post-processing call, in order.
     const host::BoundedLog<int>& PostProcessKinds() const { return m_postProcessKinds; }

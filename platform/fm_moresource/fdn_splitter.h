@@ -16,6 +16,8 @@ class FMHOST_API CFDNSplitter {
     FMHOST_SERVICE(CFDNSplitter, instance);
 
     virtual char getSplitter();
+
+    // --- stand-in control (tests, example host) ---
     void setSplitter(char splitter) { m_splitter = splitter; }
 
   private:

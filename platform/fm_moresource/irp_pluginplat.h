@@ -25,7 +25,8 @@ class FMHOST_API QVCMIrpOperations : public QVIMIrpBase {
     // 0 when the object class is of the named class ("Link", "NE"); 1 otherwise.
     virtual int isKindOfClass(const std::string& objectClass, const std::string& className);
 
-    // Stand-in: makes an object class count under a class name. By default "Link" is a link and "NE"
+    // --- stand-in control (tests, example host) ---
+    // Makes an object class count under a class name. By default "Link" is a link and "NE"
     // an NE, and nothing else is either.
     void SetKindOf(const std::string& objectClass, const std::string& className);
 

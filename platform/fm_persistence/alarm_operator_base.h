@@ -41,7 +41,8 @@ class FMHOST_API CAlarmOperatorBase {
     // operations never take it (it is not recursive).
     ACE_Thread_Mutex m_mutex;
 
-    // Stand-in: rows written, and the row store itself.
+    // --- stand-in control (tests, example host) ---
+    // Rows written, and the row store itself.
     void AddRow(const AlmPtr& row) { m_rows.Add(row); }
     const host::BoundedLog<AlmPtr>& Rows() const { return m_rows; }
     bool DeleteBusy() const { return m_deleteBusy; }

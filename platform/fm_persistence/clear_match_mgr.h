@@ -22,7 +22,8 @@ class FMHOST_API CFMClearMatchMgr {
     // Kind 10: match pairs of alarms of deleted MOs; kind 12: old and new clear keys of changed alarms.
     virtual int32_t processEvent(int kind, const std::list<FMNameValue_t>& pairs);
 
-    // Stand-in: every call with its kind and pairs.
+    // --- stand-in control (tests, example host) ---
+    // Every call with its kind and pairs.
     const host::BoundedLog<Call>& Calls() const { return m_log.Calls(); }
     // Match pairs received over all calls.
     uint64_t PairTotal() const { return m_log.PairTotal(); }

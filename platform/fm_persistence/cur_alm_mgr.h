@@ -97,7 +97,8 @@ class FMHOST_API CurAlmMgr {
     // missing.
     virtual void visitCurrentAlarmByLogId(const std::list<int32_t>& ids, AlarmVisitor& visitor);
 
-    // Stand-in store, filled by the host or a test.
+    // --- stand-in control (tests, example host) ---
+    // Store, filled by the host or a test.
     void AddAlarm(const AlmPtr& alarm);
     // The stored handle (shared, not copied), or an empty handle.
     AlmPtr FindAlarm(int32_t logId) const;

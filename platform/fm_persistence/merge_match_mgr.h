@@ -22,7 +22,8 @@ class FMHOST_API CFMMergeMatchMgr {
     // Kind 11: old and new merge keys of changed alarms.
     virtual int32_t processEvent(int kind, const std::list<FMNameValue_t>& pairs);
 
-    // Stand-in: every call with its kind and pairs.
+    // --- stand-in control (tests, example host) ---
+    // Every call with its kind and pairs.
     const host::BoundedLog<Call>& Calls() const { return m_log.Calls(); }
     // Pairs received over all calls.
     uint64_t PairTotal() const { return m_log.PairTotal(); }

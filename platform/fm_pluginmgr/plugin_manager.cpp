@@ -1,6 +1,7 @@
 #include "fm_pluginmgr/plugin_manager.h"
 
 #include "call_journal.h"
+#include "fm_pluginmgr/scripted_dev_extension.h"
 
 namespace Norvfm {
 
@@ -12,7 +13,7 @@ FMHOST_DEFINE_SERVICE(PluginManager, Instance)
 
 PluginManager::PluginManager() {
     for (const char* name : {FM_DEV_PLUGIN, PM_DEV_PLUGIN, K7310_DEV_PLUGIN})
-        m_loaded[name].reset(new CScriptedDevExtension(name));
+        m_loaded[name].reset(new host::CScriptedDevExtension(name));
 }
 
 PluginManager::~PluginManager() = default;
@@ -39,7 +40,7 @@ void PluginManager::SetExtensionIdle(DEVBusinessExtension* extension) {
     host::Journal("PluginManager::SetExtensionIdle", name);
 }
 
-CScriptedDevExtension* PluginManager::Plugin(const std::string& name) {
+host::CScriptedDevExtension* PluginManager::Plugin(const std::string& name) {
     std::lock_guard<std::mutex> guard(m_mutex);
     auto it = m_loaded.find(name);
     return it == m_loaded.end() ? nullptr : it->second.get();

@@ -18,6 +18,8 @@ class FMHOST_API CFMServiceFlag {
 
     // 1 while the service is stopping.
     virtual int getServiceStatus();
+
+    // --- stand-in control (tests, example host) ---
     void setServiceStatus(int status) { m_status = status; }
 
   private:

@@ -8,11 +8,11 @@ namespace Norvfmdb {
 using Norvfm::FM_FAIL;
 using Norvfm::FM_OK;
 
-FMHOST_DEFINE_SERVICE(CFMIdMapTables, instance)
+FMHOST_DEFINE_SERVICE(host::CFMIdMapTables, instance)
 
-CFMIdMapTables::~CFMIdMapTables() = default;
+host::CFMIdMapTables::~CFMIdMapTables() = default;
 
-int32_t CFMIdMapTables::addRows(const std::string& table, const IdMap& rows) {
+int32_t host::CFMIdMapTables::addRows(const std::string& table, const IdMap& rows) {
     std::lock_guard<std::mutex> guard(m_mutex);
     IdMap& stored = m_tables[table];
     for (const auto& row : rows)
@@ -21,14 +21,14 @@ int32_t CFMIdMapTables::addRows(const std::string& table, const IdMap& rows) {
     return FM_OK;
 }
 
-int32_t CFMIdMapTables::deleteRows(const std::string& table, const IdMap& rows) {
+int32_t host::CFMIdMapTables::deleteRows(const std::string& table, const IdMap& rows) {
     std::lock_guard<std::mutex> guard(m_mutex);
     IdMap& stored = m_tables[table];
     for (const auto& row : rows) stored.erase(row.first);
     return FM_OK;
 }
 
-int32_t CFMIdMapTables::updateRows(const std::string& table, const IdMap& rows) {
+int32_t host::CFMIdMapTables::updateRows(const std::string& table, const IdMap& rows) {
     std::lock_guard<std::mutex> guard(m_mutex);
     IdMap& stored = m_tables[table];
     for (const auto& row : rows)
@@ -37,7 +37,7 @@ int32_t CFMIdMapTables::updateRows(const std::string& table, const IdMap& rows) 
     return FM_OK;
 }
 
-IdMap CFMIdMapTables::rows(const std::string& table) const {
+IdMap host::CFMIdMapTables::rows(const std::string& table) const {
     std::lock_guard<std::mutex> guard(m_mutex);
     auto it = m_tables.find(table);
     return it == m_tables.end() ? IdMap() : it->second;
@@ -45,17 +45,17 @@ IdMap CFMIdMapTables::rows(const std::string& table) const {
 
 int32_t CFMDBUtil::addRecordIntoIdMap(const std::string& table, const IdMap& rows) {
     Norvfm::host::Journal("CFMDBUtil::addRecordIntoIdMap", table);
-    return CFMIdMapTables::instance()->addRows(table, rows);
+    return host::CFMIdMapTables::instance()->addRows(table, rows);
 }
 
 int32_t CFMDBUtil::deleteRecordOfIdMap(const std::string& table, const IdMap& rows) {
     Norvfm::host::Journal("CFMDBUtil::deleteRecordOfIdMap", table);
-    return CFMIdMapTables::instance()->deleteRows(table, rows);
+    return host::CFMIdMapTables::instance()->deleteRows(table, rows);
 }
 
 int32_t CFMDBUtil::updateRecordOfIdMap(const std::string& table, const IdMap& rows) {
     Norvfm::host::Journal("CFMDBUtil::updateRecordOfIdMap", table);
-    return CFMIdMapTables::instance()->updateRows(table, rows);
+    return host::CFMIdMapTables::instance()->updateRows(table, rows);
 }
 
 }  // namespace Norvfmdb

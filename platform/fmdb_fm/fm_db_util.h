@@ -16,6 +16,8 @@ namespace Norvfmdb {
 
 using IdMap = std::map<int, std::string>;
 
+namespace host {
+
 class FMHOST_API CFMIdMapTables {
   public:
     virtual ~CFMIdMapTables();
@@ -33,6 +35,8 @@ class FMHOST_API CFMIdMapTables {
     mutable std::mutex m_mutex;
     std::map<std::string, IdMap> m_tables;
 };
+
+}  // namespace host
 
 class FMHOST_API CFMDBUtil {
   public:

@@ -9,32 +9,32 @@
 
 namespace Norvfm {
 
-FMHOST_DEFINE_SERVICE(COsSeam, instance)
+FMHOST_DEFINE_SERVICE(host::COsSeam, instance)
 
-COsSeam::~COsSeam() = default;
+host::COsSeam::~COsSeam() = default;
 
-void COsSeam::Sleep(uint32_t milliseconds) {
+void host::COsSeam::Sleep(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-int32_t COsSeam::GetCurrentThreadId() {
+int32_t host::COsSeam::GetCurrentThreadId() {
     return static_cast<int32_t>(::syscall(SYS_gettid));
 }
 
-int32_t COsSeam::Now() {
+int32_t host::COsSeam::Now() {
     return static_cast<int32_t>(std::time(nullptr));
 }
 
 void Sleep(uint32_t milliseconds) {
-    COsSeam::instance()->Sleep(milliseconds);
+    host::COsSeam::instance()->Sleep(milliseconds);
 }
 
 int32_t GetCurrentThreadId() {
-    return COsSeam::instance()->GetCurrentThreadId();
+    return host::COsSeam::instance()->GetCurrentThreadId();
 }
 
 int32_t GetCurrentUtcTime() {
-    return COsSeam::instance()->Now();
+    return host::COsSeam::instance()->Now();
 }
 
 }  // namespace Norvfm

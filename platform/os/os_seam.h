@@ -10,6 +10,8 @@
 
 namespace Norvfm {
 
+namespace host {
+
 class FMHOST_API COsSeam {
   public:
     virtual ~COsSeam();
@@ -21,6 +23,8 @@ class FMHOST_API COsSeam {
 
     FMHOST_SERVICE(COsSeam, instance);
 };
+
+}  // namespace host
 
 // Pauses the calling thread.
 FMHOST_API void Sleep(uint32_t milliseconds);

@@ -12,7 +12,7 @@
 
 namespace Norvfm {
 
-class FMHOST_API SecurityManagerEvent : public Norvem::FieldEvent {
+class FMHOST_API SecurityManagerEvent : public Norvem::host::FieldEvent {
   public:
     // An event to send, of type "SecurityManagerEvent", every field zero or empty.
     SecurityManagerEvent();

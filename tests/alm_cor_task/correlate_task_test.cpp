@@ -63,7 +63,7 @@ class CorrelateTaskTest : public test::HostTest {
 
     static void Feed(int engine, AlmList batch) { CCorrelateBuff::Instance(engine)->AddInRecords(batch); }
     static long Correlated(int engine) { return CCorrelateEngine::Instance(engine)->GetCorrelatedCount(); }
-    static CCorrelateBuffPool& Buffers() { return *CCorrelateBuffPool::instance(); }
+    static host::CCorrelateBuffPool& Buffers() { return *host::CCorrelateBuffPool::instance(); }
 
     static AlmList TakeOutput() {
         AlmList out;
@@ -333,7 +333,7 @@ class FailingOnceEngine : public CCorrelateEngine {
     std::atomic<bool> m_failed{false};
 };
 
-class FailingOnceEngines : public CCorrelateEnginePool {
+class FailingOnceEngines : public host::CCorrelateEnginePool {
   protected:
     std::unique_ptr<CCorrelateEngine> CreateEngine(int engineId) override {
         return std::make_unique<FailingOnceEngine>(engineId);
@@ -341,7 +341,7 @@ class FailingOnceEngines : public CCorrelateEnginePool {
 };
 
 TEST_F(CorrelateTaskTest, AFailingEngineEndsThePassNotTheThread) {
-    CCorrelateEnginePool::Install(std::make_unique<FailingOnceEngines>());
+    host::CCorrelateEnginePool::Install(std::make_unique<FailingOnceEngines>());
     Start(1);
     Feed(0, MakeAlarms(2, 1));
     ASSERT_TRUE(test::Eventually(

@@ -67,14 +67,14 @@ class WakeCountingBuff : public CCorrelateBuff {
 };
 
 // Records the wait flag of every fetch of the output side; its buffers count their wake-ups.
-class RecordingBuffPool : public CCorrelateBuffPool {
+class RecordingBuffPool : public host::CCorrelateBuffPool {
   public:
     void FetchOutRecords(AlmList& batch, bool wait) override {
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             m_waits.push_back(wait);
         }
-        CCorrelateBuffPool::FetchOutRecords(batch, wait);
+        host::CCorrelateBuffPool::FetchOutRecords(batch, wait);
     }
     std::vector<bool> Waits() {
         std::lock_guard<std::mutex> guard(m_mutex);
@@ -101,7 +101,7 @@ class AlmRecTaskTest : public test::HostTest {
         HostTest::SetUp();
         auto pool = std::make_unique<RecordingBuffPool>();
         m_pool = pool.get();
-        CCorrelateBuffPool::Install(std::move(pool));
+        host::CCorrelateBuffPool::Install(std::move(pool));
         m_pool->SetWaitBound(5);
     }
     void TearDown() override {

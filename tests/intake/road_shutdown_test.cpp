@@ -51,9 +51,9 @@ class RoadShutdownTest : public test::HostTest {
   protected:
     void SetUp() override {
         HostTest::SetUp();
-        auto pool = std::make_unique<CCorrelateBuffPool>();
+        auto pool = std::make_unique<host::CCorrelateBuffPool>();
         pool->SetWaitBound(5);
-        CCorrelateBuffPool::Install(std::move(pool));
+        host::CCorrelateBuffPool::Install(std::move(pool));
     }
 
     static AlmPtr Record(int32_t csn, int8_t category, const std::string& neOid) {
@@ -143,12 +143,12 @@ TEST_F(RoadShutdownTest, AThrowingEngineIsTracedWithTheAlarmsItDidNotTake) {
         using CCorrelateEngine::CCorrelateEngine;
         void correlate(AlmList&) override { throw std::runtime_error("engine failed"); }
     };
-    struct FailingEngines : CCorrelateEnginePool {
+    struct FailingEngines : host::CCorrelateEnginePool {
         std::unique_ptr<CCorrelateEngine> CreateEngine(int engineId) override {
             return std::make_unique<FailingEngine>(engineId);
         }
     };
-    CCorrelateEnginePool::Install(std::make_unique<FailingEngines>());
+    host::CCorrelateEnginePool::Install(std::make_unique<FailingEngines>());
     CNorvSettingOP::instance()->setCorEngineNum(1);
     AlmList batch;
     for (int32_t csn = 1; csn <= 3; ++csn) batch.push_back(Record(csn, 1, "1002"));
@@ -276,7 +276,7 @@ TEST_F(RoadShutdownTest, PassesThatFailEveryTimeDoNotSpin) {
          [] {
              auto engines = std::make_unique<test::ThrowingEngines>();
              std::atomic<long>* calls = &engines->calls;
-             CCorrelateEnginePool::Install(std::move(engines));
+             host::CCorrelateEnginePool::Install(std::move(engines));
              CNorvSettingOP::instance()->setCorEngineNum(1);
              CCorrelateTask::Instance();
              return calls;

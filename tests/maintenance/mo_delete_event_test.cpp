@@ -65,7 +65,7 @@ TEST_F(MoDeleteEventTest, SupplierIsMadeOncePerProcess) {
 TEST_F(MoDeleteEventTest, WithoutSupplierTheDeletionStillGoesAhead) {
     // This process's supplier is dropped, so that Init has to make one.
     test::CMODeleteProcessPeer::DropSupplier();
-    Norvem::EventChannel::Install(std::make_unique<test::RefusingChannel>());
+    Norvem::host::EventChannel::Install(std::make_unique<test::RefusingChannel>());
     CMODeleteProcess* process = Running();  // the thread runs
     EXPECT_TRUE(Traced(TRACE_ERROR, "CMODeleteProcess::Init, fail to create the event supplier proxy!"));
     EXPECT_EQ(test::CMODeleteProcessPeer::Supplier(), nullptr);
@@ -80,7 +80,7 @@ TEST_F(MoDeleteEventTest, WithoutSupplierTheDeletionStillGoesAhead) {
 
     // The next instance makes the supplier once the channel takes it.
     CMODeleteProcess::destroy();
-    Norvem::EventChannel::Install(nullptr);
+    Norvem::host::EventChannel::Install(nullptr);
     Running();
     EXPECT_NE(test::CMODeleteProcessPeer::Supplier(), nullptr);
 }

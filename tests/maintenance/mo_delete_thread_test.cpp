@@ -407,7 +407,7 @@ TEST_F(MoDeleteThreadTest, PassPausesThreeSecondsAndNoticesAStop) {
 
     auto os = std::make_unique<test::StoppingOs>();
     test::StoppingOs& stopping = *os;
-    COsSeam::Install(std::move(os));
+    host::COsSeam::Install(std::move(os));
     MODelInfo_t second = Deletion("7002", "Board");
     process->AddMODelEvent(second);
     EXPECT_EQ(RunPass(process), FM_FAIL);

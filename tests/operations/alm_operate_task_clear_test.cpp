@@ -68,7 +68,7 @@ TEST_P(ClearModeTest, DevicesOnlyInModeZero) {
     }
     EXPECT_EQ(Store().ClearFlags(), std::vector<long>{3});
     if (c.mode == 0) {
-        const std::vector<DevCall> calls = Plugin(PM_DEV_PLUGIN).Calls();
+        const std::vector<host::DevCall> calls = Plugin(PM_DEV_PLUGIN).Calls();
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_EQ(calls[0].logIds, (std::vector<int32_t>{1, 3})) << "one call per NE, in input order";
         EXPECT_EQ(calls[1].logIds, std::vector<int32_t>{2})
@@ -124,12 +124,12 @@ TEST_F(ClearTest, AnAlarmTheDeviceKeepsNoCopyOfIsClearedWithoutAPluginCall) {
 // A device's answer for one NE (alarms 1 and 2 of NE 1001; alarm 3 of NE 1002 is fine).
 struct DeviceCase {
     const char* name;
-    DevReply reply;
+    host::DevReply reply;
     bool zoneRecord;
     int expected;
     FailMap_t filed;
     std::vector<int32_t> cleared;
-    DevReply platformReply = DevReply();  // the platform plug-in's answer for NE 1001
+    host::DevReply platformReply = host::DevReply();  // the platform plug-in's answer for NE 1001
 };
 
 class ClearDeviceTest : public ClearTest, public ::testing::WithParamInterface<DeviceCase> {};
@@ -154,38 +154,49 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClearDeviceTest,
     ::testing::Values(
         DeviceCase{"DeviceFailsWithZoneRecord",
-                   DevReply::WithIds(2, {}),
+                   host::DevReply::WithIds(2, {}),
                    true,
                    FM_HOK,
                    {{FM_NE_ERR_2, {1, 2}}},
                    {3}},
-        DeviceCase{"DeviceFailsWithoutZoneRecord", DevReply::WithIds(2, {}), false, FM_OK, {}, {1, 2, 3}},
+        DeviceCase{
+            "DeviceFailsWithoutZoneRecord", host::DevReply::WithIds(2, {}), false, FM_OK, {}, {1, 2, 3}},
         DeviceCase{"DeviceFailsAfterClearingOne",
-                   DevReply::WithIds(4, {2}),
+                   host::DevReply::WithIds(4, {2}),
                    true,
                    FM_HOK,
                    {{FM_NE_ERR_4, {1}}},
                    {2, 3}},
+        DeviceCase{"ShortAnswerWithZoneRecord",
+                   host::DevReply::WithIds(0, {1}),
+                   true,
+                   FM_HOK,
+                   {{FM_FAIL, {2}}},
+                   {1, 3}},
         DeviceCase{
-            "ShortAnswerWithZoneRecord", DevReply::WithIds(0, {1}), true, FM_HOK, {{FM_FAIL, {2}}}, {1, 3}},
-        DeviceCase{"ShortAnswerWithoutZoneRecord", DevReply::WithIds(0, {1}), false, FM_OK, {}, {1, 2, 3}},
+            "ShortAnswerWithoutZoneRecord", host::DevReply::WithIds(0, {1}), false, FM_OK, {}, {1, 2, 3}},
+        DeviceCase{"ForeignAndRepeatedIdsIgnored",
+                   host::DevReply::WithIds(0, {1, 99, 2, 1}),
+                   true,
+                   FM_OK,
+                   {},
+                   {1, 2, 3}},
         DeviceCase{
-            "ForeignAndRepeatedIdsIgnored", DevReply::WithIds(0, {1, 99, 2, 1}), true, FM_OK, {}, {1, 2, 3}},
-        DeviceCase{"OnlyForeignIds", DevReply::WithIds(0, {99, 3}), true, FM_HOK, {{FM_FAIL, {1, 2}}}, {3}},
-        DeviceCase{"NotHandledByTheProductPlugin", DevReply::Answer(5), true, FM_OK, {}, {1, 2, 3}},
+            "OnlyForeignIds", host::DevReply::WithIds(0, {99, 3}), true, FM_HOK, {{FM_FAIL, {1, 2}}}, {3}},
+        DeviceCase{"NotHandledByTheProductPlugin", host::DevReply::Answer(5), true, FM_OK, {}, {1, 2, 3}},
         DeviceCase{"NotHandledByAnyPlugin",
-                   DevReply::Answer(5),
+                   host::DevReply::Answer(5),
                    true,
                    FM_HOK,
                    {{FM_FAIL, {1, 2}}},
                    {3},
-                   DevReply::Answer(5)}),
+                   host::DevReply::Answer(5)}),
     CaseName<DeviceCase>);
 
 TEST_F(ClearTest, TheZoneLookupIsGivenTheNeOidAndAForeignIdIsTraced) {
     AddAlarm(1, "1001");
     AddAlarm(99, "1002");
-    Plugin(PM_DEV_PLUGIN).ScriptAll(DevReply::WithIds(0, {99}));
+    Plugin(PM_DEV_PLUGIN).ScriptAll(host::DevReply::WithIds(0, {99}));
     FailMap_t failMap;
     EXPECT_EQ(Task().clearAlarmLog(m_client, {1}, failMap, 0, 0), FM_FAIL);
     EXPECT_EQ(Journal("EAMUtil2DB::GetZoneInfoByNe"),
@@ -216,7 +227,7 @@ TEST_F(ClearTest, AThrowingDeviceLosesNoClearOfTheOtherNes) {
     AddAlarm(2, "1002");
     AddAlarm(3, "1003");
     AddAlarm(4, "1002");
-    Plugin(PM_DEV_PLUGIN).Script("1002", DevReply::Throws());
+    Plugin(PM_DEV_PLUGIN).Script("1002", host::DevReply::Throws());
     FailMap_t failMap;
     EXPECT_EQ(Task().clearAlarmLog(m_client, {1, 2, 3, 4}, failMap, 0, 0), FM_HOK);
     EXPECT_EQ(failMap, (FailMap_t{{FM_EXCEPTION, {2, 4}}}));
@@ -237,7 +248,7 @@ TEST_F(ClearTest, AThrowingZoneLookupKeepsTheNesFailureAndTheWalkGoesOn) {
     EAMUtil2DB::Install(std::make_unique<ThrowingZones>());
     AddAlarm(1, "1001");
     AddAlarm(2, "1002");
-    Plugin(PM_DEV_PLUGIN).Script("1001", DevReply::WithIds(2, {}));
+    Plugin(PM_DEV_PLUGIN).Script("1001", host::DevReply::WithIds(2, {}));
     FailMap_t failMap;
     EXPECT_EQ(Task().clearAlarmLog(m_client, {1, 2}, failMap, 0, 0), FM_HOK);
     EXPECT_EQ(failMap, (FailMap_t{{FM_NE_ERR_2, {1}}}));
@@ -455,7 +466,7 @@ TEST_F(ClearTest, ExceptionsNeverLeaveTheClears) {
     // A device plug-in that throws is set idle and its NE's alarms are filed under FM_EXCEPTION.
     CurAlmMgr::Install(std::make_unique<CurAlmMgr>());
     AddAlarm(2);
-    Plugin(PM_DEV_PLUGIN).ScriptAll(DevReply::Throws());
+    Plugin(PM_DEV_PLUGIN).ScriptAll(host::DevReply::Throws());
     failMap.clear();
     EXPECT_EQ(Task().clearAlarmLog(m_client, {2}, failMap, 0, 0), FM_FAIL);
     EXPECT_EQ(failMap, (FailMap_t{{FM_EXCEPTION, {2}}}));

@@ -63,7 +63,7 @@ TEST_F(OperateTaskCoreTest, InitConnectsTheSupplierAndASecondInitReplacesIt) {
 TEST_F(OperateTaskCoreTest, InitFailsWhenTheEventServiceRefusesAndKeepsTheSupplierItHas) {
     EXPECT_EQ(Task().Init(), FM_OK);
     const Norvem::EventSupplierProxy* connected = CAlmOperateTaskPeer::Supplier(Task());
-    Norvem::EventChannel::Install(std::make_unique<RefusingChannel>());
+    Norvem::host::EventChannel::Install(std::make_unique<RefusingChannel>());
     EXPECT_EQ(Task().Init(), FM_FAIL);
     EXPECT_TRUE(Traced(5, "CAlmOperateTask::Init() new EventSupplierProxy error."));
     EXPECT_EQ(CAlmOperateTaskPeer::Supplier(Task()), connected);
@@ -87,7 +87,7 @@ class UpdateIdMapTest : public OperateTaskTest, public ::testing::WithParamInter
 TEST_P(UpdateIdMapTest, ChangesTheTableReloadsAndAnnounces) {
     const IdMapCase& c = GetParam();
     const char* table = "tbl_id_map_specialAlarmStatus";
-    Norvfmdb::CFMIdMapTables::instance()->addRows(table, {{1, "masked"}});
+    Norvfmdb::host::CFMIdMapTables::instance()->addRows(table, {{1, "masked"}});
     struct FailingReload : FmIDMapMgr {
         int32_t updateIdMapMem(const std::string&) override { return FM_DB_CONNECT_FAIL; }
     };
@@ -115,7 +115,7 @@ TEST_P(UpdateIdMapTest, ChangesTheTableReloadsAndAnnounces) {
     EXPECT_EQ(notify.getSessionID(), -1);
     EXPECT_EQ(notify.getAddition(), "specialAlarmStatus");
     EXPECT_EQ(FmIDMapMgr::Instance()->IdMap("specialAlarmStatus"),
-              Norvfmdb::CFMIdMapTables::instance()->rows(table));
+              Norvfmdb::host::CFMIdMapTables::instance()->rows(table));
 }
 
 const char* const kAdd = "CFMDBUtil::addRecordIntoIdMap tbl_id_map_specialAlarmStatus";
@@ -193,7 +193,8 @@ TEST_F(OperateTaskCoreTest, UpdateIdMapWhoseEventFailsReportsTheChangeItMade) {
         EXPECT_EQ(FmIDMapMgr::Instance()->IdMap("specialAlarmStatus").count(8), 1u) << c.name;
         EXPECT_TRUE(Traced(4, "CAlmOperateTask::updateIdMap, the id map changed but its event failed"))
             << c.name;
-        Norvfmdb::CFMIdMapTables::instance()->deleteRows("tbl_id_map_specialAlarmStatus", {{8, "shown"}});
+        Norvfmdb::host::CFMIdMapTables::instance()->deleteRows("tbl_id_map_specialAlarmStatus",
+                                                               {{8, "shown"}});
     }
 }
 
@@ -254,12 +255,12 @@ TEST_P(PluginChoiceCheckTest, ProductPluginThenPlatformFallback) {
         if (!c.productLoaded)
             Plugins().Unload(product);
         else
-            Plugin(product).ScriptAll(DevReply::WithIds(c.productAnswer, {11}));
+            Plugin(product).ScriptAll(host::DevReply::WithIds(c.productAnswer, {11}));
     }
     if (!c.fmLoaded)
         Plugins().Unload(FM_DEV_PLUGIN);
     else
-        Plugin(FM_DEV_PLUGIN).ScriptAll(DevReply::WithIds(c.fmAnswer, {12}));
+        Plugin(FM_DEV_PLUGIN).ScriptAll(host::DevReply::WithIds(c.fmAnswer, {12}));
 
     const ClientOPInfo_t client = MakeClient("alice");
     ITOpInfo opInfo;
@@ -273,9 +274,9 @@ TEST_P(PluginChoiceCheckTest, ProductPluginThenPlatformFallback) {
     EXPECT_EQ(PluginTrail(), c.trail);
     EXPECT_EQ(Plugins().BusyCount(), 0);
     for (const char* name : {PM_DEV_PLUGIN, K7310_DEV_PLUGIN, FM_DEV_PLUGIN}) {
-        CScriptedDevExtension* plugin = Plugins().Plugin(name);
+        host::CScriptedDevExtension* plugin = Plugins().Plugin(name);
         if (!plugin) continue;
-        for (const DevCall& call : plugin->Calls()) {
+        for (const host::DevCall& call : plugin->Calls()) {
             EXPECT_EQ(call.ne, c.fdn) << "a check names the NE by FDN";
             EXPECT_EQ(call.user, "alice") << "the client's token reaches the plug-in";
             EXPECT_EQ(call.logIds, std::vector<int32_t>{5});
@@ -386,8 +387,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OperateTaskCoreTest, CheckFallbackGetsTheIdsTheProductPluginLeft) {
     ProductCustomizeModuleManager::instance()->SetMapping("1001", "NE=1");
-    Plugin(PM_DEV_PLUGIN).ScriptAll(DevReply::WithIds(5, {11}));
-    Plugin(FM_DEV_PLUGIN).ScriptAll(DevReply::WithIds(0, {12}));
+    Plugin(PM_DEV_PLUGIN).ScriptAll(host::DevReply::WithIds(5, {11}));
+    Plugin(FM_DEV_PLUGIN).ScriptAll(host::DevReply::WithIds(0, {12}));
     std::list<int32_t> missing;
     std::string fdn;
     CAlmOperateTaskPeer::OperateNEAlms(Task(), ITOpInfo(),
@@ -419,7 +420,7 @@ TEST_P(PluginChoiceClearTest, ProductPluginByOidThenPlatformFallback) {
         if (!c.productLoaded)
             Plugins().Unload(product);
         else
-            Plugin(product).ScriptAll(DevReply::Answer(c.productAnswer));
+            Plugin(product).ScriptAll(host::DevReply::Answer(c.productAnswer));
     }
     if (!c.fmLoaded) Plugins().Unload(FM_DEV_PLUGIN);
 
@@ -459,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<ClearCase>);
 
 TEST_F(OperateTaskCoreTest, APluginThatThrowsIsStillSetIdle) {
-    Plugin(PM_DEV_PLUGIN).ScriptAll(DevReply::Throws());
+    Plugin(PM_DEV_PLUGIN).ScriptAll(host::DevReply::Throws());
     NEAlarmClassify group{"1001", AlmList{Record(5, "1001")}};
     std::list<int32_t> ids;
     int answer = 0;

@@ -10,6 +10,7 @@
 #include "call_journal.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fm_pluginmgr/plugin_manager.h"
+#include "fm_pluginmgr/scripted_dev_extension.h"
 #include "fmtask/alm_operate_task.h"
 #include "support/clients.h"
 #include "support/host_fixture.h"
@@ -23,7 +24,7 @@ class OperateTaskTest : public HostTest {
     CAlmOperateTask& Task() { return *CAlmOperateTask::Instance(); }
     static CurAlmMgr& Store() { return *CurAlmMgr::instance("tbl_cur_alm"); }
     static PluginManager& Plugins() { return *PluginManager::Instance(); }
-    static CScriptedDevExtension& Plugin(const char* name) { return *Plugins().Plugin(name); }
+    static host::CScriptedDevExtension& Plugin(const char* name) { return *Plugins().Plugin(name); }
 
     // A current alarm whose csn is its log id.
     static AlmPtr AddAlarm(int32_t logId, const std::string& neOid = "1001") {

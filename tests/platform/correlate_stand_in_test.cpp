@@ -29,7 +29,7 @@ constexpr int kLongWaitMs = 60000;
 
 class CorrelateStandInTest : public test::HostTest {
   protected:
-    CCorrelateBuffPool& Pool() { return *CCorrelateBuffPool::instance(); }
+    host::CCorrelateBuffPool& Pool() { return *host::CCorrelateBuffPool::instance(); }
 };
 
 TEST_F(CorrelateStandInTest, InputSidesKeepTheirRecordsPerEngine) {

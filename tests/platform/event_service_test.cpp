@@ -246,7 +246,7 @@ TEST_F(EventServiceTest, SupplierProxyCreationFailsWhenTheChannelRefuses) {
     EXPECT_TRUE(proxy.flag());
     EXPECT_EQ(proxy.connectionMode(), 1);
 
-    Norvem::EventChannel::Install(std::make_unique<test::RefusingChannel>());
+    Norvem::host::EventChannel::Install(std::make_unique<test::RefusingChannel>());
     EXPECT_THROW(Norvem::EventSupplierProxy(0, true, 1), CORBA::TRANSIENT);
 }
 

@@ -11,6 +11,7 @@
 #include "fm_common/ne_err_code.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fm_pluginmgr/plugin_manager.h"
+#include "fm_pluginmgr/scripted_dev_extension.h"
 #include "fmdb_fm/fm_db_util.h"
 #include "fmtask/result_codes.h"
 #include "support/clients.h"
@@ -76,7 +77,7 @@ TEST_F(OperationServicesTest, IdMapTablesChangeAllOrNothing) {
     EXPECT_EQ(CFMDBUtil::updateRecordOfIdMap(table, {{1, "A"}, {4, "D"}}), FM_FAIL);
     EXPECT_EQ(CFMDBUtil::updateRecordOfIdMap(table, {{1, "A"}}), FM_OK);
     EXPECT_EQ(CFMDBUtil::deleteRecordOfIdMap(table, {{2, ""}, {9, ""}}), FM_OK);
-    EXPECT_EQ(Norvfmdb::CFMIdMapTables::instance()->rows(table), (Norvfmdb::IdMap{{1, "A"}}));
+    EXPECT_EQ(Norvfmdb::host::CFMIdMapTables::instance()->rows(table), (Norvfmdb::IdMap{{1, "A"}}));
     EXPECT_EQ(FmIDMapMgr::Instance()->updateIdMapMem("specialAlarmStatus"), FM_OK);
     EXPECT_EQ(FmIDMapMgr::Instance()->IdMap("specialAlarmStatus"), (Norvfmdb::IdMap{{1, "A"}}));
     EXPECT_EQ(FmIDMapMgr::Instance()->updateIdMapMem("groupId"), FM_FAIL);
@@ -98,8 +99,8 @@ TEST_F(OperationServicesTest, DeviceAnswersTranslate) {
 }
 
 TEST_F(OperationServicesTest, ScriptedPluginsAnswerPerNeAndRecordTheUserOnly) {
-    CScriptedDevExtension& plugin = *PluginManager::Instance()->Plugin(PM_DEV_PLUGIN);
-    plugin.Script("1002", DevReply::WithIds(2, {8}));
+    host::CScriptedDevExtension& plugin = *PluginManager::Instance()->Plugin(PM_DEV_PLUGIN);
+    plugin.Script("1002", host::DevReply::WithIds(2, {8}));
     const ClientOPInfo_t client = MakeClient("carol");
     ITOpInfo opInfo;
     opInfo.token = client.token;
@@ -112,7 +113,7 @@ TEST_F(OperationServicesTest, ScriptedPluginsAnswerPerNeAndRecordTheUserOnly) {
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(plugin.clearNeAlarm(opInfo, "1002", alarms, out), 2);
     EXPECT_EQ(out, (std::list<int32_t>{8}));
-    const std::vector<DevCall> calls = plugin.Calls();
+    const std::vector<host::DevCall> calls = plugin.Calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2].operation, "clearNeAlarm");
     EXPECT_EQ(calls[2].ne, "1002");

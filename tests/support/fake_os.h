@@ -13,7 +13,7 @@
 namespace Norvfm {
 namespace test {
 
-class FakeOs : public COsSeam {
+class FakeOs : public host::COsSeam {
   public:
     void Sleep(uint32_t milliseconds) override;
     int32_t Now() override;

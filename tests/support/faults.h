@@ -38,7 +38,7 @@ class ThrowingTaskMgr : public CFMTaskMgr {
 };
 
 // An event channel that lets no supplier connect.
-class RefusingChannel : public Norvem::EventChannel {
+class RefusingChannel : public Norvem::host::EventChannel {
   public:
     bool connectSupplier(int, bool, int) override { return false; }
 };
@@ -191,7 +191,7 @@ class ThrowingEngine : public CCorrelateEngine {
     std::atomic<long>& m_calls;
 };
 
-class ThrowingEngines : public CCorrelateEnginePool, public CallCount {
+class ThrowingEngines : public host::CCorrelateEnginePool, public CallCount {
   protected:
     std::unique_ptr<CCorrelateEngine> CreateEngine(int engineId) override {
         return std::make_unique<ThrowingEngine>(engineId, calls);

@@ -20,7 +20,7 @@ void HostTest::SetUp() {
     TraceClient::ClearSink();
     auto os = std::make_unique<FakeOs>();
     m_os = os.get();
-    COsSeam::Install(std::move(os));
+    host::COsSeam::Install(std::move(os));
 }
 
 void HostTest::TearDown() {
