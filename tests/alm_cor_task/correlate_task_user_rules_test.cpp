@@ -12,6 +12,7 @@
 #include "fm_common/mutex_guard.h"
 #include "fm_correlate_common/rule_parser.h"
 #include "fmtask/result_codes.h"
+#include "support/cases.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -34,10 +35,6 @@ struct LimitCase {
     int adding;
     int32_t result;
 };
-
-void PrintTo(const LimitCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class UserRuleLimitTest : public UserRulesTest, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -76,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserRuleLimitTest,
                          ::testing::Values(LimitCase{"ExactlyThreeHundred", 290, 10, FM_OK},
                                            LimitCase{"OneTooMany", 290, 11, FM_COR_RULE_OVER_LIMIT},
                                            LimitCase{"FullStoreTakesNone", 300, 1, FM_COR_RULE_OVER_LIMIT}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName<LimitCase>);
 
 // ---- add ----
 
@@ -91,10 +88,6 @@ struct AddCase {
     uint32_t auditFailed;
     bool detailIsFirstId;
 };
-
-void PrintTo(const AddCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class UserRuleAddTest : public UserRulesTest, public ::testing::WithParamInterface<AddCase> {};
 
@@ -149,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"AnnouncedBelowGiven", 1, false, false, FM_OK, {0, 1, 2}, 3, 0, true},
                       AddCase{"OneRefusedByEngines", 3, true, false, FM_HOK, {0, 2}, 3, 1, true},
                       AddCase{"ConversionFails", 3, false, true, FM_PARA_ERROR, {}, 3, 3, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<AddCase>);
 
 TEST_F(UserRulesTest, RefusedAddIsRolledBackAfterItsFlagWasWrittenBack) {
     StartTask();
@@ -178,10 +171,6 @@ struct ActiveCase {
     int32_t result;
     bool writtenBack;
 };
-
-void PrintTo(const ActiveCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class UserRuleActiveTest : public UserRulesTest, public ::testing::WithParamInterface<ActiveCase> {};
 
@@ -223,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserRuleActiveTest,
                                                       FM_ENGINE_RULE_FAIL, COR_RULE_ACTIVE, FM_HOK, true},
                                            ActiveCase{"OtherCodeIsOnlyFiled", true, COR_RULE_ACTIVE, FM_FAIL,
                                                       COR_RULE_ACTIVE, FM_HOK, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName<ActiveCase>);
 
 TEST_F(UserRulesTest, ActiveRulesOnNoRuleTouchesNothing) {
     StartTask();
@@ -376,10 +365,6 @@ struct DelMoCase {
     std::vector<int> remaining;  // positions of the rules that stay
 };
 
-void PrintTo(const DelMoCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class UserRuleDelMoTest : public UserRulesTest, public ::testing::WithParamInterface<DelMoCase> {};
 
 TEST_P(UserRuleDelMoTest, DeletesTheRulesWatchingTheNe) {
@@ -429,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"not a rule", MoRuleText({"NE=1,Board=1"})},
                   FM_PARA_ERROR,
                   {0}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<DelMoCase>);
 
 TEST_F(UserRulesTest, DelMoOfAnActiveVictimUnregistersItBeforeDeleting) {
     const int32_t id = Seed(kGoodText);
@@ -481,10 +466,6 @@ struct ThrowCase {
     const char* trace;
 };
 
-void PrintTo(const ThrowCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class UserRuleThrowTest : public UserRulesTest, public ::testing::WithParamInterface<ThrowCase> {};
 
 TEST_P(UserRuleThrowTest, AddReleasesTheLockAndAuditsAFailure) {
@@ -519,7 +500,7 @@ TEST_P(UserRuleThrowTest, DelMoAndQueryAnswerTheException) {
 INSTANTIATE_TEST_SUITE_P(Cases, UserRuleThrowTest,
                          ::testing::Values(ThrowCase{"Corba", true, "throw CORBA::SystemException!"},
                                            ThrowCase{"Other", false, "throw some exception"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName<ThrowCase>);
 
 // ---- queries ----
 

@@ -12,6 +12,7 @@
 #include "fm_correlate_common/rule_text.h"
 #include "fm_moresource/fdn_splitter.h"
 #include "fmtask/result_codes.h"
+#include "support/cases.h"
 #include "support/host_fixture.h"
 
 namespace Norvfm {
@@ -24,10 +25,6 @@ struct TextCase {
     bool parses;
     std::string conditions;  // "kind:fdn;..." when it parses
 };
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RuleTextTest : public HostTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -55,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"KindMissing", "<rule><condition kind=\"2\"/><condition fdn=\"NE=1\"/></rule>", false, ""},
         TextCase{"KindOutOfRange", "<rule><condition kind=\"99999999999\"/></rule>", false, ""},
         TextCase{"Empty", "", false, ""}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<TextCase>);
 
 struct ParentCase {
     const char* name;
@@ -64,10 +61,6 @@ struct ParentCase {
     bool includeSelf;
     bool under;
 };
-
-void PrintTo(const ParentCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class FdnParentTest : public HostTest, public ::testing::WithParamInterface<ParentCase> {};
 
@@ -88,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParentCase{"Above", "1001", "NE", true, false},
                       ParentCase{"UnknownParent", "77", "NE=1", true, false},
                       ParentCase{"EmptyParent", "", "", true, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<ParentCase>);
 
 TEST(FdnLiesUnderTest, FollowsTheSplitter) {
     EXPECT_TRUE(host::FdnLiesUnder("NE=1", "NE=1;Board=2", ';'));
