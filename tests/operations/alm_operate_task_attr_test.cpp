@@ -18,6 +18,7 @@
 #include "fmdb_common/service_flag.h"
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
+#include "support/cases.h"
 
 namespace Norvfm {
 namespace test {
@@ -88,10 +89,6 @@ struct LevelCase {
     const char* trace;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class LevelCheckTest : public AttrTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelCheckTest, RefusedLevelIsSkippedAndSendsNothing) {
@@ -126,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"NotConfigured", {1}, "9", "CAlmOperateTask::setAlarmAttribute, invalid level:9"},
         LevelCase{"WrapsToAValidChar", {1}, "257", "CAlmOperateTask::setAlarmAttribute, invalid level:257"},
         LevelCase{"TooBigForAnInt", {1}, "99999999999", "CAlmOperateTask::setAlarmAttribute invalid level!"}),
-    [](const ::testing::TestParamInfo<LevelCase>& named) { return named.param.name; });
+    CaseName<LevelCase>);
 
 TEST_F(AttrTest, LevelTableDecides) {
     AddAlarm(1)->level = 3;
@@ -146,10 +143,6 @@ struct LogTypeCase {
     bool eventChanged;
 };
 
-void PrintTo(const LogTypeCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class LogTypeTest : public AttrTest, public ::testing::WithParamInterface<LogTypeCase> {};
 
 TEST_P(LogTypeTest, ValidLevelGoesToItsStore) {
@@ -168,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Types, LogTypeTest,
                          ::testing::Values(LogTypeCase{"CurrentAlarms", 1, true, false},
                                            LogTypeCase{"Events", 2, false, true},
                                            LogTypeCase{"CurrentAlarmsToo", 3, true, false}),
-                         [](const ::testing::TestParamInfo<LogTypeCase>& named) { return named.param.name; });
+                         CaseName<LogTypeCase>);
 
 TEST_F(AttrTest, UnknownLogTypeStopsAtOnce) {
     AddAlarm(1);
@@ -221,10 +214,6 @@ struct KeyCase {
     const char* mergeKey;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class MatchKeyTest : public AttrTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(MatchKeyTest, FirstPairDecides) {
@@ -273,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "1001/0/0/x -> 1001/0/0/x"},
         KeyCase{"DevCsnOnEvents", 2, {{"DevCsn", "71"}}, false, "", ""},
         KeyCase{"DevCsnAsSecondPair", 1, {{"RootId", ""}, {"DevCsn", "71"}}, false, "", ""}),
-    [](const ::testing::TestParamInfo<KeyCase>& named) { return named.param.name; });
+    CaseName<KeyCase>);
 
 // --- Reporting changed log records ---
 

@@ -17,6 +17,7 @@
 #include "fm_persistence/alarm_log_mgr.h"
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
+#include "support/cases.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -72,10 +73,6 @@ struct RootIdCase {
     bool flagsSet;
 };
 
-void PrintTo(const RootIdCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class RootIdTest : public CorrelatedTest, public ::testing::WithParamInterface<RootIdCase> {};
 
 TEST_P(RootIdTest, RootJoinsWithinTheLimits) {
@@ -105,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RootIdTest,
                                            RootIdCase{"EmptyTakesTheRoot", "", 12, "12", true},
                                            RootIdCase{"PartOfANumberIsNoMatch", "123,4", 12, "123,4,12",
                                                       true}),
-                         [](const ::testing::TestParamInfo<RootIdCase>& named) { return named.param.name; });
+                         CaseName<RootIdCase>);
 
 TEST_F(CorrelatedTest, EmptyHandleChangesNothing) {
     AlmPtr masked = Handle(900, "12");
@@ -194,10 +191,6 @@ struct RaiseCase {
     bool raised;
 };
 
-void PrintTo(const RaiseCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class RaiseTest : public CorrelatedTest, public ::testing::WithParamInterface<RaiseCase> {};
 
 TEST_P(RaiseTest, RootsClearedLongEnoughRaise) {
@@ -228,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RaiseCase{"ArrivedOnly299sAgo", RootAt::MEMORY, 301, 299, "10", false},
                       RaiseCase{"ArrivedJust300sAgo", RootAt::MEMORY, 301, 300, "10", true},
                       RaiseCase{"NoRootsWhateverTheArrival", RootAt::MEMORY, -1, 0, "x", true}),
-    [](const ::testing::TestParamInfo<RaiseCase>& named) { return named.param.name; });
+    CaseName<RaiseCase>);
 
 TEST_F(CorrelatedTest, RaiseTracesWhyAnAlarmStays) {
     CorAlarm(20, "10");
@@ -307,10 +300,6 @@ struct BitCase {
     uint32_t after;
 };
 
-void PrintTo(const BitCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class RaiseBitsTest : public CorrelatedTest, public ::testing::WithParamInterface<BitCase> {};
 
 TEST_P(RaiseBitsTest, FlagWordIsRaisedAndWritten) {
@@ -351,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, RaiseBitsTest,
                                            BitCase{"NeitherIsLeft", kBit8 | 4u, false, kBit8 | 4u},
                                            BitCase{"Bit31StaysUnsigned", 0x80000000u | kBit6, true,
                                                    0x80000000u}),
-                         [](const ::testing::TestParamInfo<BitCase>& named) { return named.param.name; });
+                         CaseName<BitCase>);
 
 // A current-alarm store whose alarms have just left for the alarm log.
 class AlarmsLeftForTheLog : public CurAlmMgr {
