@@ -19,6 +19,7 @@
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
 #include "support/cases.h"
+#include "support/faults.h"
 
 namespace Norvfm {
 namespace test {
@@ -68,16 +69,6 @@ class AttrTest : public OperateTaskTest {
     }
 
     FailMap_t m_failMap;
-};
-
-// Reports running for the first `running` checks, stopping after.
-class StopsAfter : public CFMServiceFlag {
-  public:
-    explicit StopsAfter(int running) : m_running(running) {}
-    int getServiceStatus() override { return m_running-- > 0 ? FM_SERVICE_RUNNING : FM_SERVICE_STOPPING; }
-
-  private:
-    std::atomic<int> m_running;
 };
 
 // --- Level changes ---
