@@ -28,6 +28,7 @@
 #include "fmtask/result_codes.h"
 #include "intake/alm_persist_filter.h"
 #include "support/alarm_builders.h"
+#include "support/cases.h"
 #include "support/host_fixture.h"
 #include "support/peers.h"
 #include "support/sync.h"
@@ -393,10 +394,6 @@ struct StyleCase {
     bool copied;
 };
 
-void PrintTo(const StyleCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PersistStylePassTest : public AlmRecTaskTest, public ::testing::WithParamInterface<StyleCase> {};
 
 TEST_P(PersistStylePassTest, ThePassFiltersByPersistenceStyleBeforeAlarmProcessing) {
@@ -430,9 +427,7 @@ TEST_P(PersistStylePassTest, ThePassFiltersByPersistenceStyleBeforeAlarmProcessi
 INSTANTIATE_TEST_SUITE_P(Styles, PersistStylePassTest,
                          ::testing::Values(StyleCase{"FlaggedOnly", ALM_PERSIST_STYLE_FLAGGED_ONLY, true},
                                            StyleCase{"DropFlagged", ALM_PERSIST_STYLE_DROP_FLAGGED, false}),
-                         [](const ::testing::TestParamInfo<StyleCase>& style) {
-                             return std::string(style.param.name);
-                         });
+                         test::CaseName<StyleCase>);
 
 }  // namespace
 }  // namespace Norvfm

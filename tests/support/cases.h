@@ -31,4 +31,10 @@ std::ostream& operator<<(std::ostream& os, const Case& c) {
 
 }  // namespace
 }  // namespace test
+
+// Tables that live in the unnamed namespace of Norvfm itself print the same way.
+namespace {
+using test::operator<<;
+}  // namespace
+
 }  // namespace Norvfm
