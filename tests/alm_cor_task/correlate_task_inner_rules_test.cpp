@@ -12,6 +12,7 @@
 
 #include "alm_cor_task/inner_rules_fixture.h"
 #include "fmdb_common/db_maintain.h"
+#include "support/cases.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -106,10 +107,6 @@ struct RefusalCase {
     const char* trace;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class InnerRuleRefusalTest : public InnerRulesTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(InnerRuleRefusalTest, RefusedRuleIsOffInMemoryAndReported) {
@@ -142,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{
                           "TableUpdateFails", true, 1,
                           "loadActiveInnerCorRule,register rule failed and update db failed. ret:33002"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<RefusalCase>);
 
 TEST_F(InnerRulesTest, RefusalAtCreationWritesTheRowOff) {
     Seed({PackageRow(100), InnerRule(5, 100, 1)});
@@ -161,10 +158,6 @@ struct ReloadCase {
     int32_t result;
     std::list<std::string> failedKeys;
 };
-
-void PrintTo(const ReloadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class InnerRuleReloadTest : public InnerRulesTest, public ::testing::WithParamInterface<ReloadCase> {};
 
@@ -187,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InnerRuleReloadTest,
                          ::testing::Values(ReloadCase{"AllRegistered", {}, FM_OK, {}},
                                            ReloadCase{"SomeRefused", {12}, FM_HOK, {"key12"}},
                                            ReloadCase{"AllRefused", {11, 12}, FM_FAIL, {"key11", "key12"}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName<ReloadCase>);
 
 TEST_F(InnerRulesTest, ReloadOfARuleInMemoryKeepsOneCopyAndOneRegistration) {
     Seed({PackageRow(100), InnerRule(5, 100, 1)});
@@ -303,10 +296,6 @@ struct ExpressionCase {
     long after;
 };
 
-void PrintTo(const ExpressionCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class FlagExpressionTest : public InnerRulesTest, public ::testing::WithParamInterface<ExpressionCase> {};
 
 TEST_P(FlagExpressionTest, ExactTextAndOtherBitsKept) {
@@ -336,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"ClearBit0SQLite", 0, SA_SQLite_Client, 0, " active & -2 ", 7, 6},
         ExpressionCase{"ClearBit3SQLite", 0, SA_SQLite_Client, 3, " active & -9 ", 14, 6},
         ExpressionCase{"SetBit0Twice", 1, SA_SQLite_Client, 0, " active | 1 ", 1, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<ExpressionCase>);
 
 TEST_F(InnerRulesTest, BitOutsideTheWordGivesNoExpression) {
     for (int32_t bit : {32, -1}) {

@@ -15,6 +15,7 @@
 #include "fm_correlate_common/cor_rule_log.h"
 #include "fmdb_common/db_maintain.h"
 #include "fmtask/result_codes.h"
+#include "support/cases.h"
 #include "support/db_faults.h"
 #include "support/host_fixture.h"
 #include "support/inner_rows.h"
@@ -37,10 +38,6 @@ struct ListCase {
     bool warned;
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class StringListTest : public HostTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(StringListTest, SplitsWholeNumbersOnly) {
@@ -60,17 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"PartNumber", "5,1a", {}, true},
                       ListCase{"Int32Limits", "-2147483648,2147483647", {INT32_MIN, INT32_MAX}, false},
                       ListCase{"BeyondInt32", "5,2147483648", {}, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<ListCase>);
 
 struct PairCase {
     const char* name;
     std::string corAlarms;
     std::vector<std::pair<int32_t, int32_t>> pairs;
 };
-
-void PrintTo(const PairCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CorAlarmsTest : public HostTest, public ::testing::WithParamInterface<PairCase> {};
 
@@ -88,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorAlarmsTest,
                          ::testing::Values(PairCase{"TwoPairs", "5,1,5,2", {{5, 1}, {5, 2}}},
                                            PairCase{"OddCount", "5,1,5", {}}, PairCase{"Empty", "", {}},
                                            PairCase{"Corrupt", "5,x,5,2", {}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         CaseName<PairCase>);
 
 // ---- database ----
 
@@ -221,10 +214,6 @@ struct DBFaultCase {
     std::function<std::unique_ptr<host::CDBService>()> make;
 };
 
-void PrintTo(const DBFaultCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class InnerRuleStoreFaultTest : public InnerRuleStoreTest,
                                 public ::testing::WithParamInterface<DBFaultCase> {};
 
@@ -249,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return std::make_unique<FaultyPoolDBService>(PoolFault::NoConnection); }},
         DBFaultCase{"Disconnected",
                     [] { return std::make_unique<FaultyPoolDBService>(PoolFault::Disconnected); }}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<DBFaultCase>);
 
 TEST_F(InnerRuleStoreTest, FailedCommitKeepsNothing) {
     host::CDBService::Install(std::make_unique<FaultyPoolDBService>(PoolFault::CommitFails));
