@@ -8,6 +8,7 @@
 
 #include "config/alm_attr_op_fixture.h"
 #include "fmtask/result_codes.h"
+#include "support/cases.h"
 
 namespace Norvfm {
 namespace test {
@@ -107,10 +108,6 @@ struct ChangeCase {
     std::vector<AlarmInfo_t> knowledge;  // the alarm types of the one knowledge call
     AlmFailMap_t failMap;
 };
-
-void PrintTo(const ChangeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ExpChangeCourseTest : public ExpChangeTest, public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -268,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {},
                    {{FM_REC_NOT_FOUND, {kA}}}}),
-    [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
+    CaseName<ChangeCase>);
 
 struct SideStepCase {
     const char* name;
@@ -278,10 +275,6 @@ struct SideStepCase {
     std::vector<std::pair<int, std::string>> traces;
     std::vector<std::pair<AlarmInfo_t, bool>> storedAfter;  // (type, deleted)
 };
-
-void PrintTo(const SideStepCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ExpSideStepTest : public ExpChangeTest, public ::testing::WithParamInterface<SideStepCase> {};
 
@@ -355,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {TRACE_ERROR, "when updateAlarmExp, upgradeVersion fail, code is 33002"},
                       {TRACE_ERROR, "updateAlarmExp, batchSendExpEvent update fail!"}},
                      {{kA, false}}}),
-    [](const ::testing::TestParamInfo<SideStepCase>& row) { return std::string(row.param.name); });
+    CaseName<SideStepCase>);
 
 TEST_F(ExpChangeTest, AnAlarmTypeAddedAgainKeepsItsKnowledge) {
     ExpStore().Put(Stored(kA));

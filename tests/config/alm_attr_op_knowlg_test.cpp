@@ -11,6 +11,7 @@
 #include "fm_common/batch_oper_audit_mgr.h"
 #include "fm_common/fm_audit.h"
 #include "fmtask/result_codes.h"
+#include "support/cases.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -48,10 +49,6 @@ struct ReadCase {
     int32_t result;
     bool namesApplied;
 };
-
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ReadTest : public KnowlgTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -124,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"queryAlarmClearType_Fails", Read::CLEAR_TYPE,
                                "CAlarmExpOperator::queryAlarmClearType", FM_DB_CONNECT_FAIL,
                                FM_DB_CONNECT_FAIL, false}),
-    [](const ::testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
+    CaseName<ReadCase>);
 
 TEST_F(KnowlgTest, QueryAlmExpFindingNothingSucceedsWithoutNames) {
     std::list<AlmExp_t> exps;
@@ -149,10 +146,6 @@ struct WriteCase {
     uint32_t failedCount;
     std::wstring detail;
 };
-
-void PrintTo(const WriteCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class WriteTest : public KnowlgTest, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -228,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 FM_FAIL,
                                 2,
                                 L"1,1"}),
-    [](const ::testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.name); });
+    CaseName<WriteCase>);
 
 TEST_F(KnowlgTest, AWrittenEntryIsStored) {
     EXPECT_EQ(

@@ -7,6 +7,7 @@
 
 #include "config/alm_attr_op_fixture.h"
 #include "fmtask/result_codes.h"
+#include "support/cases.h"
 
 namespace Norvfm {
 namespace test {
@@ -18,10 +19,6 @@ struct ThrowCase {
     std::function<int(CAlmAttrOP&, const ClientOPInfo_t&, AlmFailMap_t&)> call;
     const char* trace;
 };
-
-void PrintTo(const ThrowCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ThrowTest : public AttrOpTest, public ::testing::WithParamInterface<ThrowCase> {};
 
@@ -94,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return op.UpdateAlmKnowlg(client, {{kA, "text"}}, 0, map);
                                 },
                                 "UpdateAlmKnowlg, throw some exception!"}),
-    [](const ::testing::TestParamInfo<ThrowCase>& row) { return std::string(row.param.name); });
+    CaseName<ThrowCase>);
 
 TEST_F(AttrOpTest, OneInstanceUntilDestroyed) {
     TraceClient::SetFunctionTrace(true);
