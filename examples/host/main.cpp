@@ -21,7 +21,9 @@
 #include "fm_correlate_common/cor_rule_log.h"
 #include "fmdb_common/db_maintain.h"
 #include "fmtask/correlate_task.h"
+#include "fmtask/ne_syn_task.h"
 #include "fmtask/result_codes.h"
+#include "fmtask/sm_event_process_task.h"
 #include "host_service.h"
 
 namespace {
@@ -81,6 +83,14 @@ void ReportInnerRules() {
                 name.c_str(), static_cast<int>(rules.size()), active);
 }
 
+// The two worker tasks the host constructs itself and publishes in the exported pointers, before
+// it delivers system events or synchronisation requests. The road's shutdown (ShutDownLibrary)
+// clears the pointers and deletes them.
+void StartHostTasks() {
+    Norvfm::g_SMEvtProcessTask = new Norvfm::CSMEventProcessTask();
+    Norvfm::g_NESynTask = new Norvfm::CNESynTask();
+}
+
 // The export table as `nm -DC` prints it, made readable: default template arguments (allocators,
 // comparators, character traits) and the library's inline namespace left out, strings by their names.
 std::string Readable(std::string name) {
@@ -105,7 +115,8 @@ std::string Readable(std::string name) {
     return name;
 }
 
-// The library's exported functions, readable, from its dynamic symbol table.
+// The library's exported functions and data (the pointers a host sets), readable, from its dynamic
+// symbol table.
 bool ExportTable(const std::string& library, std::set<std::string>& exports) {
     const std::string command = "nm -DC --defined-only '" + library + "' 2>/dev/null";
     FILE* nm = popen(command.c_str(), "r");
@@ -117,7 +128,8 @@ bool ExportTable(const std::string& library, std::set<std::string>& exports) {
         if (!entry.empty() && entry.back() == '\n') entry.pop_back();
         const size_t type = entry.find(' ');
         if (type == std::string::npos || type + 3 > entry.size()) continue;
-        if (entry[type + 1] == 'T' || entry[type + 1] == 'W')
+        const char kind = entry[type + 1];
+        if (kind == 'T' || kind == 'W' || kind == 'B' || kind == 'D')
             exports.insert(Readable(entry.substr(type + 3)));
     }
     return pclose(nm) == 0 && !exports.empty();
@@ -215,6 +227,7 @@ int main(int argc, char** argv) {
 
     std::printf("host: %d engines, %lld records, correlation %s\n", config.engines,
                 static_cast<long long>(config.records), config.correlation ? "on" : "off");
+    StartHostTasks();
     Norvfm::road::AlarmRoad road(config);
     const bool drained = road.Run(600, [](const Norvfm::road::RoadSummary& now) {
         std::printf("host: ... fed %lld, processed %lld, events %lld, diverted %lld, persisted %lld\n",

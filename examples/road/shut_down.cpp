@@ -1,5 +1,8 @@
 #include "shut_down.h"
 
+#include <mutex>
+#include <utility>
+
 #include "fm_correlate_common/correlate_buff.h"
 #include "fm_correlate_hm/correlate_engine.h"
 #include "fmdb_common/service_flag.h"
@@ -10,6 +13,8 @@
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"
 #include "fmtask/mo_delete_process.h"
+#include "fmtask/ne_syn_task.h"
+#include "fmtask/sm_event_process_task.h"
 
 namespace Norvfm {
 
@@ -17,6 +22,19 @@ void ShutDownLibrary(const ShutDownSteps& steps) {
     CFMServiceFlag* flag = CFMServiceFlag::instance();
     const int before = flag->getServiceStatus();
     flag->setServiceStatus(FM_SERVICE_STOPPING);
+    // The tasks the host constructed itself: unpublished first, so no producer finds them any more,
+    // then deleted (each stops its thread after the pass in progress). Taken under one lock, so two
+    // shutdowns at once delete each task once.
+    CNESynTask* synTask = nullptr;
+    CSMEventProcessTask* smTask = nullptr;
+    {
+        static std::mutex hostTasksMutex;
+        std::lock_guard<std::mutex> guard(hostTasksMutex);
+        std::swap(synTask, g_NESynTask);
+        std::swap(smTask, g_SMEvtProcessTask);
+    }
+    delete synTask;
+    delete smTask;
     CAlmRecTask::Destroy();
     // The correlation threads wait for input at most a bound; closed buffers end the wait now.
     for (int engine = 0; engine < CCorrelateEngine::getEngineNum(); ++engine)
