@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -16,8 +17,7 @@
 #include "fm_mrbinvoker/call_sm_impl.h"
 #include "fmdb_common/service_flag.h"
 #include "fmtask/result_codes.h"
-#include "support/host_fixture.h"
-#include "support/sync.h"
+#include "maintenance/worker_task_fixture.h"
 
 namespace Norvfm {
 namespace test {
@@ -26,35 +26,22 @@ namespace {
 using Texts_t = std::vector<std::string>;
 using SynReply = QVFMAlmSynOperatorWrapper::SynReply;
 
-const char* const kPassEnter = "CNESynTask::ProcessTask enter";
 const char* const kSizeOne = "CNESynTask::Add: fdn list size is: 1";
 
-class NESynTaskTest : public HostTest {
+class NESynTaskTest : public WorkerTaskTest<CNESynTask> {
   protected:
+    NESynTaskTest() : WorkerTaskTest("CNESynTask::ProcessTask enter") {}
+
     void SetUp() override {
-        HostTest::SetUp();
-        TraceClient::SetFunctionTrace(true);
+        WorkerTaskTest::SetUp();
         // The NE names are looked up by FDN.
         CRecStringMap::Instance()->setnefdnOIDName("NE=1", "Beijing-1");
         CRecStringMap::Instance()->setnefdnOIDName("NE=2", "Shanghai-2");
     }
 
-    void TearDown() override {
-        Operator().Holds().ReleaseAll();
-        m_task.reset();
-        TraceClient::SetFunctionTrace(false);
-        HostTest::TearDown();
-    }
-
-    CNESynTask& Start() {
-        m_task = std::make_unique<CNESynTask>();
-        return *m_task;
-    }
+    void ReleaseHolds() override { Operator().Holds().ReleaseAll(); }
 
     static QVFMAlmSynOperatorWrapper& Operator() { return *QVFMAlmSynOperatorWrapper::instance(); }
-    static bool InPass(size_t n) {
-        return Eventually([n] { return TraceCount(0, kPassEnter) >= n; });
-    }
     // The other-notify messages sent, as "kind code session text".
     static Texts_t Notifies() {
         Texts_t texts;
@@ -75,8 +62,6 @@ class NESynTaskTest : public HostTest {
     static std::string Ended(int32_t code, const std::string& text = "") {
         return "70 " + std::to_string(code) + " -1 " + text;
     }
-
-    std::unique_ptr<CNESynTask> m_task;
 };
 
 struct AnswerCase {
@@ -209,8 +194,11 @@ TEST_F(NESynTaskTest, ProducersOnManyThreadsThenStop) {
     // Two rounds of producers, each while a synchronisation is held.
     for (const char* held : {"NE=1", "NE=2"}) {
         Operator().Holds().Hold(held);
-        task.Add(held);
-        ASSERT_TRUE(Operator().Holds().WaitHeld(held));
+        // Asked again until held: a request is dropped while an earlier one for the NE still runs.
+        ASSERT_TRUE(Eventually([&task, held] {
+            task.Add(held);
+            return Operator().Holds().WaitHeld(held, std::chrono::milliseconds(10));
+        }));
         produce();
         Operator().Holds().Release(held);
     }

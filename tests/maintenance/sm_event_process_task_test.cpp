@@ -11,58 +11,34 @@
 
 #include "fm_common/client_mgr.h"
 #include "fmtask/result_codes.h"
-#include "support/host_fixture.h"
-#include "support/sync.h"
+#include "maintenance/worker_task_fixture.h"
 
 namespace Norvfm {
 namespace test {
 namespace {
 
 constexpr int32_t kRefresh = SM_EVT_REFRESH_ALL_USER_MO;
-const char* const kPassEnter = "CSMEventProcessTask::ProcessTask enter";
 const char* const kSizeOne = "CSMEventProcessTask::Add: Msg list size is: 1";
 
-class SMEventProcessTaskTest : public HostTest {
+class SMEventProcessTaskTest : public WorkerTaskTest<CSMEventProcessTask> {
   protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        // Pass entries tell where the thread is.
-        TraceClient::SetFunctionTrace(true);
-    }
+    SMEventProcessTaskTest() : WorkerTaskTest("CSMEventProcessTask::ProcessTask enter") {}
 
-    void TearDown() override {
-        Clients().Holds().ReleaseAll();
-        m_task.reset();
-        TraceClient::SetFunctionTrace(false);
-        HostTest::TearDown();
-    }
-
-    CSMEventProcessTask& Start() {
-        m_task = std::make_unique<CSMEventProcessTask>();
-        return *m_task;
-    }
+    void ReleaseHolds() override { Clients().Holds().ReleaseAll(); }
 
     static CFMClientMgr& Clients() { return *CFMClientMgr::instance(); }
-    static bool HoldRefreshes() {
-        Clients().Holds().Hold(CFMClientMgr::kRefreshHold);
-        return true;
-    }
+    static void HoldRefreshes() { Clients().Holds().Hold(CFMClientMgr::kRefreshHold); }
     static bool RefreshHeld() { return Clients().Holds().WaitHeld(CFMClientMgr::kRefreshHold); }
     static void ReleaseRefreshes() { Clients().Holds().Release(CFMClientMgr::kRefreshHold); }
 
-    // The thread has entered its n-th pass (and waits there for requests unless it has some).
-    static bool InPass(size_t n) {
-        return Eventually([n] { return TraceCount(0, kPassEnter) >= n; });
-    }
-    // The pauses that let a burst collapse; other pauses of the host's own are not counted.
+    // The pauses that let a burst collapse; any pause the task framework takes between passes is not
+    // counted.
     std::vector<uint32_t> BurstPauses() {
         std::vector<uint32_t> pauses = Os().Pauses();
         pauses.erase(std::remove_if(pauses.begin(), pauses.end(), [](uint32_t ms) { return ms != 3000; }),
                      pauses.end());
         return pauses;
     }
-
-    std::unique_ptr<CSMEventProcessTask> m_task;
 };
 
 TEST_F(SMEventProcessTaskTest, OneRequestPausesThenRefreshesOnceOnTheTaskThread) {
@@ -75,7 +51,7 @@ TEST_F(SMEventProcessTaskTest, OneRequestPausesThenRefreshesOnceOnTheTaskThread)
     EXPECT_EQ(BurstPauses(), std::vector<uint32_t>{3000});
     ReleaseRefreshes();
     ASSERT_TRUE(InPass(2));
-    EXPECT_EQ(Clients().RefreshCount(), 1u);
+    ASSERT_EQ(Clients().RefreshCount(), 1u);
     EXPECT_NE(Clients().RefreshThreads().front(), std::this_thread::get_id());
     task.stop();
     EXPECT_EQ(Clients().RefreshCount(), 1u);
@@ -93,7 +69,7 @@ TEST_F(SMEventProcessTaskTest, RequestsDuringARefreshCollapseIntoOneMorePass) {
     ReleaseRefreshes();
     // The second pass serves the ten at once; the third waits for more.
     ASSERT_TRUE(InPass(3));
-    EXPECT_EQ(Clients().RefreshCount(), 2u);
+    ASSERT_EQ(Clients().RefreshCount(), 2u);
     EXPECT_EQ(BurstPauses(), (std::vector<uint32_t>{3000, 3000}));
     const std::vector<std::thread::id> threads = Clients().RefreshThreads();
     EXPECT_EQ(threads.front(), threads.back());
@@ -103,17 +79,22 @@ TEST_F(SMEventProcessTaskTest, RequestsDuringARefreshCollapseIntoOneMorePass) {
 }
 
 TEST_F(SMEventProcessTaskTest, OtherCodeIsQueuedAndEmptiedWithoutPauseOrRefresh) {
+    // Queued while the thread is held in a first refresh, so the queue's size is known.
+    HoldRefreshes();
     CSMEventProcessTask& task = Start();
-    ASSERT_TRUE(InPass(1));
+    task.Add(kRefresh);
+    ASSERT_TRUE(RefreshHeld());
+    const size_t before = TraceCount(TRACE_DETAIL, kSizeOne);
     EXPECT_EQ(task.Add(7), FM_OK);
-    EXPECT_EQ(TraceCount(TRACE_DETAIL, kSizeOne), 1u);
-    ASSERT_TRUE(InPass(2));
+    EXPECT_EQ(TraceCount(TRACE_DETAIL, kSizeOne), before + 1);
+    ReleaseRefreshes();
+    ASSERT_TRUE(InPass(3));
     task.stop();
     // Emptied: a code queued after the stop is alone in the queue.
     task.Add(8);
-    EXPECT_EQ(TraceCount(TRACE_DETAIL, kSizeOne), 2u);
-    EXPECT_TRUE(BurstPauses().empty());
-    EXPECT_EQ(Clients().RefreshCount(), 0u);
+    EXPECT_EQ(TraceCount(TRACE_DETAIL, kSizeOne), before + 2);
+    EXPECT_EQ(BurstPauses().size(), 1u);
+    EXPECT_EQ(Clients().RefreshCount(), 1u);
 }
 
 TEST_F(SMEventProcessTaskTest, StopWhileWaitingJoinsWithoutRefresh) {
