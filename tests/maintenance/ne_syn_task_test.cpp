@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"Success", SynReply{FM_OK, false}, FM_OK, "", 1},
                       AnswerCase{"Failure", SynReply{FM_FAIL, false}, FM_FAIL, "1:Beijing-1", 1},
                       AnswerCase{"Throws", SynReply{FM_OK, true}, FM_EXCEPTION, "1:Beijing-1", 0}),
-    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AnswerCase>& answer) { return std::string(answer.param.name); });
 
 TEST_F(NESynTaskTest, TwoNesAreSynchronisedOneAPassInOrder) {
     CNESynTask& task = Start();
