@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "call_journal.h"
 #include "fm_business/alm_syn_operator_wrapper.h"
 #include "fm_common/delay_counter.h"
 #include "fm_common/rec_string_map.h"
@@ -100,6 +101,11 @@ TEST_P(NESynAnswerTest, EndNotificationCarriesTheOutcome) {
     EXPECT_EQ(calls[0].flag, 0);
     EXPECT_EQ(Traced(TRACE_ERROR, "CAlmInterOP::Instance()->OnlyOneNeSyn, throw some exception!"),
               c.reply.raise);
+    // The token and the counter come before the synchronisation; only one that did not throw counts.
+    Texts_t order{"CFMCallSMImpl::getServiceToken", "CFMDelayCounter::CFMDelayCounter 7,1",
+                  "QVFMAlmSynOperatorWrapper::OnlyOneNeSyn NE=1"};
+    if (c.increases) order.push_back("CFMDelayCounter::IncreaseCount");
+    EXPECT_EQ(host::CallJournal::instance()->Calls(), order);
     EXPECT_FALSE(Traced(0, "SECRET-"));
 }
 
