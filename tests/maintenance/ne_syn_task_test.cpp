@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "fmdb_common/service_flag.h"
 #include "fmtask/result_codes.h"
 #include "maintenance/worker_task_fixture.h"
+#include "support/cases.h"
 
 namespace Norvfm {
 namespace test {
@@ -73,10 +73,6 @@ struct AnswerCase {
     int increases;  // of the rate counter
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class NESynAnswerTest : public NESynTaskTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(NESynAnswerTest, EndNotificationCarriesTheOutcome) {
@@ -114,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"Success", SynReply{FM_OK, false}, FM_OK, "", 1},
                       AnswerCase{"Failure", SynReply{FM_FAIL, false}, FM_FAIL, "1:Beijing-1", 1},
                       AnswerCase{"Throws", SynReply{FM_OK, true}, FM_EXCEPTION, "1:Beijing-1", 0}),
-    [](const ::testing::TestParamInfo<AnswerCase>& answer) { return std::string(answer.param.name); });
+    CaseName<AnswerCase>);
 
 TEST_F(NESynTaskTest, TwoNesAreSynchronisedOneAPassInOrder) {
     CNESynTask& task = Start();
