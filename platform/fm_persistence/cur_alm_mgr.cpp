@@ -1,6 +1,7 @@
 #include "fm_persistence/cur_alm_mgr.h"
 
 #include <set>
+#include <unordered_set>
 
 #include "call_journal.h"
 #include "fm_client/product_customize.h"
@@ -82,7 +83,7 @@ void CurAlmMgr::deleteLink(const std::string& oid) {
 int32_t CurAlmMgr::getAlarmByLogId(const std::list<int32_t>& ids, AlmList& alarms, FailMap_t& failMap) {
     FailMap_t filed;
     std::list<int32_t> fetched;
-    std::set<int32_t> seen;
+    std::unordered_set<int32_t> seen(ids.size());
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         for (int32_t id : ids) {
