@@ -21,6 +21,7 @@
 #include "fm_pluginmgr/plugin_manager.h"
 #include "fmdb_fm/fm_db_util.h"
 #include "fmtask/result_codes.h"
+#include "operations/ne_alarm_groups.h"
 
 namespace Norvfm {
 
@@ -246,19 +247,8 @@ int CAlmOperateTask::sendSnmpAlmEvt(Norvem::EventSupplierProxy* proxy, std::list
 }
 
 void CAlmOperateTask::ClassifyAlarm(const AlmList& alarms, std::list<NEAlarmClassify>& groups) const {
-    for (const AlmPtr& alarm : alarms) {
-        if (!alarm) {
-            FMTRACE(TRACE_WARNING, "CAlmOperateTask::ClassifyAlarm, skipped an empty alarm handle");
-            continue;
-        }
-        auto group = groups.begin();
-        while (group != groups.end() && group->neOid != alarm->nefdn) ++group;
-        if (group != groups.end()) {
-            group->alarms.push_back(alarm);
-        } else {
-            groups.push_back(NEAlarmClassify{alarm->nefdn, AlmList{alarm}});
-        }
-    }
+    AlmList shared(alarms);
+    MoveIntoNeGroups(shared, groups);
 }
 
 long CAlmOperateTask::operateNEAlms(const ITOpInfo& opInfo, NEAlarmClassify group,
