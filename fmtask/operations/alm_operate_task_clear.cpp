@@ -11,6 +11,7 @@
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/result_codes.h"
+#include "operations/dev_answer_ids.h"
 #include "operations/operate_task_auto_ack_condition.h"
 #include "os/os_seam.h"
 
@@ -153,20 +154,10 @@ void CAlmOperateTask::doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& ala
                 group.neOid.c_str(), static_cast<int>(group.alarms.size()), static_cast<int>(answered.size()),
                 answer);
 
-        // A device clears only what it was given: an id of another alarm, or one reported twice,
-        // is no clear of this NE's.
-        std::set<int32_t> given;
-        for (const AlmPtr& alarm : group.alarms) given.insert(alarm->getLogId());
         std::list<int32_t> cleared;
         std::set<int32_t> seen;
-        for (int32_t id : answered) {
-            if (given.count(id) && seen.insert(id).second) {
-                cleared.push_back(id);
-            } else {
-                FMTRACE(TRACE_WARNING, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=%s, ignored id:%d",
-                        group.neOid.c_str(), id);
-            }
-        }
+        KeepAnsweredIds(group.alarms, answered, "CAlmOperateTask::clearAlarmLog, clear Ne:fdn=", group.neOid,
+                        cleared, seen);
 
         const int32_t code = transNeErrCode(answer);
         if (code != FM_OK || cleared.size() != group.alarms.size()) {
@@ -175,17 +166,7 @@ void CAlmOperateTask::doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& ala
             const bool noZone = HasNoZone(group.neOid);
             // A device that claims success for fewer alarms than it was given failed for the rest.
             const int32_t failure = code == FM_OK ? FM_FAIL : code;
-            for (const AlmPtr& alarm : group.alarms) {
-                const int32_t id = alarm->getLogId();
-                if (seen.count(id)) continue;
-                if (noZone) {
-                    // An NE without a zone record cannot be reached: its alarms count as cleared.
-                    cleared.push_back(id);
-                    seen.insert(id);
-                } else {
-                    addFailedId(failMap, id, failure);
-                }
-            }
+            SettleFailedNe(group.alarms, noZone, failure, cleared, seen, failMap);
         }
         logIds.splice(logIds.end(), cleared);
     }

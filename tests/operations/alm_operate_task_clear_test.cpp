@@ -33,12 +33,6 @@ class ClearTest : public OperateTaskTest {
     }
 
     static bool Cleared(int32_t logId) { return Store().FindAlarm(logId)->cleared == 1; }
-    static std::vector<int32_t> ClearedIds() {
-        std::vector<int32_t> ids;
-        for (const AlmPtr& alarm : Store().AllAlarms())
-            if (alarm->cleared == 1) ids.push_back(alarm->logId);
-        return ids;
-    }
 
     ClientOPInfo_t m_client;
 };

@@ -42,6 +42,13 @@ class OperateTaskTest : public HostTest {
         alarm->nefdn = neOid;
         return alarm;
     }
+    // The log ids of the current alarms now cleared, ascending.
+    static std::vector<int32_t> ClearedIds() {
+        std::vector<int32_t> ids;
+        for (const AlmPtr& alarm : Store().AllAlarms())
+            if (alarm->cleared == 1) ids.push_back(alarm->logId);
+        return ids;
+    }
     static std::vector<std::string> Journal(const std::string& prefix) {
         return host::CallJournal::instance()->CallsOf(prefix);
     }
