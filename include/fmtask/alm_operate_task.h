@@ -135,6 +135,41 @@ class FMTASK_API CAlmOperateTask {
     // matched, FM_FAIL while the service stops.
     long AckAndClearAlm(const AlmList& alarms, AlmList& unmatched) const;
 
+    // --- Existence checks (alm_operate_task_check.cpp) ---
+    // A check asks the devices, NE by NE, which of the current alarms they still hold, and clears in
+    // the store, as the system, those they no longer hold (and those the alarm shield wants gone).
+    // Already cleared alarms are filed under FM_ALM_CLEARED and never sent to a device. An NE whose
+    // check fails has its alarms filed under the device's code, unless it has no zone record: then
+    // they are all cleared as missing. No right is checked and nothing is audited.
+
+    // Checks the alarms and adds to `failMap` what this check filed. With one NE checked, only the
+    // device codes (FM_NE_ERR_1 to FM_NE_ERR_4) count: FM_OK when none is left, else the smallest;
+    // with several NEs, the worker's result. FM_EXCEPTION passes unchanged.
+    int checkAlarmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                      FailMap_t& failMap) const;
+    // As checkAlarmLog, alarms the device keeps no copy of that carry the mark 100000 included. With
+    // one NE checked, FM_REC_NOT_FOUND counts too; the result is FM_OK when nothing is left, FM_HOK
+    // when fewer ids are left than given, else the smallest code. A failed fetch passes unchanged.
+    int checkAlarmList(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                       FailMap_t& failMap) const;
+    // The workers: `neCount` receives the number of NEs checked when a device walk takes place. By
+    // the ids handled (kept in the store, checked, cleared as missing): all FM_OK, none FM_FAIL, else
+    // FM_HOK. The log variant returns FM_OK for no id and FM_FAIL when no alarm is left for a device.
+    int CheckActiveAlmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
+                          long& neCount) const;
+    // The list variant returns a failed fetch's code at once and FM_OK when no alarm is left for a
+    // device; with one id given and one code in `failMap`, a partial result is that code.
+    int CheckActiveAlmList(const ClientOPInfo_t& client, const std::list<int32_t>& logIds, FailMap_t& failMap,
+                           long& neCount) const;
+    // Asks the devices about the alarms, NE by NE, and appends to `toClear` the log ids to clear.
+    // `checked` receives the number of alarms given less those filed under a failed NE's code,
+    // `neCount` the number of NEs. An exception ends the walk with a trace; what was appended stays.
+    void checkAlarmToDevice(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& toClear,
+                            long& checked, FailMap_t& failMap, long& neCount) const;
+    // Checks nothing: FM_OK.
+    int CheckCurrentAlmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
+                           FailMap_t& failMap);
+
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Applies the changes in order, each to the alarms of its csns: log type 1 or 3 to the current
     // alarms (and the csns no longer current to the alarm log), 2 to the event log; any other type
@@ -206,6 +241,16 @@ class FMTASK_API CAlmOperateTask {
     // The work of clearDevAlarm; exceptions pass to the caller.
     void doClearDevAlarm(const ITOpInfo& opInfo, const AlmList& alarms, std::list<int32_t>& logIds,
                          FailMap_t& failMap) const;
+
+    // --- Existence checks (alm_operate_task_check.cpp) ---
+    // The work of checkAlarmToDevice, on a list of its own (a caller that gives its list up saves a
+    // copy); exceptions pass to the caller.
+    void doCheckAlarmToDevice(const ITOpInfo& opInfo, AlmList alarms, std::list<int32_t>& toClear,
+                              long& checked, FailMap_t& failMap, long& neCount) const;
+    // Adds to `missing` (and `inMissing`) the log id of every alarm the shield wants gone that is not
+    // there yet.
+    void filterByShieldRule(const AlmList& alarms, std::list<int32_t>& missing,
+                            std::set<int32_t>& inMissing) const;
 
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Hands the match keys of the alarms before and after a change to merge matching, then clear

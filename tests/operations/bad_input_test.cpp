@@ -131,6 +131,25 @@ TEST_F(BadInputTest, EveryOperationAnswersBadInputWithAClearCode) {
              return t.levelRedefineCurAlm(c, ids, CUR_ALM_LEVEL_NEW, 5, m);
          },
          {FM_OK, FM_OK, FM_REC_NOT_FOUND, FM_HOK}},
+        // The devices still hold every alarm they are asked about. (checkAlarmLog drops the ids not
+        // found when one NE was checked: its own test says so.)
+        {"CheckActiveAlmLog",
+         [](CAlmOperateTask& t, const ClientOPInfo_t& c, const Ids& ids, FailMap_t& m) {
+             long neCount = 1;
+             return t.CheckActiveAlmLog(c, ids, m, neCount);
+         },
+         {FM_OK, FM_OK, FM_FAIL, FM_HOK}},
+        {"CheckActiveAlmList",
+         [](CAlmOperateTask& t, const ClientOPInfo_t& c, const Ids& ids, FailMap_t& m) {
+             long neCount = 1;
+             return t.CheckActiveAlmList(c, ids, m, neCount);
+         },
+         {FM_OK, FM_OK, FM_FAIL, FM_HOK}},
+        {"checkAlarmList",
+         [](CAlmOperateTask& t, const ClientOPInfo_t& c, const Ids& ids, FailMap_t& m) {
+             return t.checkAlarmList(c, ids, m);
+         },
+         {FM_OK, FM_OK, FM_FAIL, FM_HOK}},
     };
     const ClientOPInfo_t client = MakeClient("alice");
     for (const BadInputCase& c : cases) {
