@@ -8,15 +8,18 @@
 
 namespace {
 
-// Items per second of every run, by run name.
+// Items per second of every run, by run name; of a repeated run, the median.
 class CollectingReporter : public benchmark::ConsoleReporter {
   public:
     CollectingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+            if (it == run.counters.end()) continue;
+            if (run.run_type == Run::RT_Iteration)
                 m_rates[run.benchmark_name()] = it->second;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_rates[run.run_name.str()] = it->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -31,6 +34,16 @@ std::string Swap(std::string name, const std::string& from, const std::string& t
     const size_t at = name.find(from);
     if (at != std::string::npos) name.replace(at, from.size(), to);
     return name;
+}
+
+// The run of that name, or of that name with options after it ("/min_time:2.000").
+std::map<std::string, double>::const_iterator FindRun(const std::map<std::string, double>& rates,
+                                                      const std::string& name) {
+    auto run = rates.lower_bound(name);
+    if (run != rates.end() && run->first.compare(0, name.size(), name) == 0 &&
+        (run->first.size() == name.size() || run->first[name.size()] == '/'))
+        return run;
+    return rates.end();
 }
 
 }  // namespace
@@ -62,8 +75,8 @@ int main(int argc, char** argv) {
                             entry.second / base->second);
         }
     }
-    // Cost of a large case to a small one: rates by run name; `items` is how many more items a run
-    // of the large case handles.
+    // Cost of a large case to a small one: rates by run name (options after the arguments, such as
+    // "/min_time:1.000", may follow); `items` is how many more items a run of the large case handles.
     struct Scaling {
         const char* name;
         const char* small;
@@ -79,28 +92,19 @@ int main(int argc, char** argv) {
         {"BM_AddAlarmExp", "/100000", "/200000", 2, "time, 200000 over 100000 experiences"},
         {"BM_AddListsOnly", "/10000", "/100000", 10, "baseline: the two lists alone, 100000 over 10000"},
         {"BM_AddListsOnly", "/100000", "/200000", 2, "baseline: the two lists alone, 200000 over 100000"},
+        // A raise pass over ten times the alarms (the goal is about 12x at most), and over twice the
+        // alarms once the store is larger than the caches.
+        {"BM_RaiseCorAlarm", "/10000/1000", "/100000/10000", 10, "pass time, 10x the alarms"},
+        {"BM_RaiseCorAlarm", "/100000/10000", "/200000/20000", 2, "pass time, 2x the alarms"},
+        {"BM_CheckAlarmLog", "/10000/100", "/100000/1000", 10,
+         "cost of one check, 100000 alarms over 1000 NEs to 10000 over 100; goal: about 12 or less"},
     };
     for (const Scaling& scaling : scalings) {
-        auto small = rates.find(std::string(scaling.name) + scaling.small);
-        auto large = rates.find(std::string(scaling.name) + scaling.large);
+        auto small = FindRun(rates, std::string(scaling.name) + scaling.small);
+        auto large = FindRun(rates, std::string(scaling.name) + scaling.large);
         if (small != rates.end() && large != rates.end() && large->second > 0)
             std::printf("  %-50s %.2f (%s)\n", scaling.name, scaling.items * small->second / large->second,
                         scaling.what);
-    }
-    // Cost of a raise pass over ten times the alarms (the goal is about 12x at most), and over twice
-    // the alarms once the store is larger than the caches.
-    const std::vector<std::pair<int, int>> raiseSteps = {{10000, 100000}, {100000, 200000}};
-    for (const auto& step : raiseSteps) {
-        auto pass = [&](int alarms) {
-            return rates.find("BM_RaiseCorAlarm/" + std::to_string(alarms) + "/" +
-                              std::to_string(alarms / 10) + "/iterations:5/manual_time");
-        };
-        const auto smaller = pass(step.first);
-        const auto larger = pass(step.second);
-        if (smaller != rates.end() && larger != rates.end() && larger->second > 0)
-            std::printf("  %-50s %.1fx (pass time, %dx the alarms)\n", "BM_RaiseCorAlarm",
-                        step.second / step.first * smaller->second / larger->second,
-                        step.second / step.first);
     }
     benchmark::Shutdown();
     return 0;
