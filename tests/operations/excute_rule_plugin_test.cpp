@@ -14,6 +14,7 @@
 #include "operations/excute_rule_plugins.h"
 #include "operations/rule_plugin_fixture.h"
 #include "sm_client/user_security.h"
+#include "support/faults.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -157,6 +158,7 @@ TEST_F(RulePluginTest, TheNotFoundAndNullTracesNameTheCase) {
 }
 
 TEST_F(RulePluginTest, RegistrationTracesTheNameAndSize) {
+    Registry();  // created with the four built-ins
     EXPECT_TRUE(Traced(2, "CExcuteRulePluginMgr::registerPlugin, szTempName  levelRedefine, map size is 4"));
     CExcuteRulePlugin* clear = CExcuteRulePluginMgrPeer::Find(Registry(), "clear");
     ASSERT_NE(clear, nullptr);
@@ -290,8 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RulePluginTest, AThrowingPluginFailsAndFreesTheLock) {
     AddAlarm(1);
-    ASSERT_EQ(Registry().registerPlugin(new ScriptedPlugin("host", FM_OK, true)), FM_OK);
+    auto* throwing = new ThrowingRulePlugin("host");  // the registry's once registered
+    ASSERT_EQ(Registry().registerPlugin(throwing), FM_OK);
     EXPECT_EQ(Run("host", 1), FM_FAIL);
+    EXPECT_EQ(throwing->calls, 1);
     EXPECT_TRUE(Traced(5, "CExcuteRulePlugin::excute, throw some exception!"));
     std::unique_ptr<CExcuteRulePlugin> taken(CExcuteRulePluginMgrPeer::Find(Registry(), "confirm"));
     AsyncCall writer([] { Registry().unregisterPlugin("confirm"); });

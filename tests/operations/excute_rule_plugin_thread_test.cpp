@@ -9,6 +9,7 @@
 
 #include "fmtask/result_codes.h"
 #include "operations/rule_plugin_fixture.h"
+#include "support/faults.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -18,21 +19,6 @@ namespace {
 // A short look that a blocked call is still blocked: it proves nothing when the call is slow, and
 // fails when the call returned while it should wait.
 constexpr std::chrono::milliseconds kStillBlocked{100};
-
-// A plug-in that says when it has been entered and waits (bounded) to be let go.
-class HeldPlugin : public CExcuteRulePlugin {
-  public:
-    HeldPlugin(const std::string& name, Latch& entered, Latch& release)
-        : CExcuteRulePlugin(name), m_entered(entered), m_release(release) {}
-    long excuteByIndex(stExcuteRule&, std::list<int32_t>&) override {
-        m_entered.CountDown();
-        return m_release.Wait() ? FM_OK : FM_FAIL;
-    }
-
-  private:
-    Latch& m_entered;
-    Latch& m_release;
-};
 
 // A change of the registry that must wait for the running action.
 struct WriterCase {
@@ -52,7 +38,7 @@ TEST_P(RuleWriterTest, WaitsForTheRunningAction) {
     AddAlarm(1);
     Latch entered(1);
     Latch release(1);
-    ASSERT_EQ(Registry().registerPlugin(new HeldPlugin("hold", entered, release)), FM_OK);
+    ASSERT_EQ(Registry().registerPlugin(new HeldRulePlugin("hold", entered, release)), FM_OK);
     long actionResult = 0;
     AsyncCall action([&] { actionResult = Run("hold", 1); });
     ASSERT_TRUE(entered.Wait());

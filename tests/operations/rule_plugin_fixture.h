@@ -113,24 +113,19 @@ class RecordingStore : public CurAlmMgr {
 
 class RulePluginTest : public OperateTaskTest {
   protected:
+    // The registry is released by HostTest's shutdown, with the rest of the library.
     void SetUp() override {
         OperateTaskTest::SetUp();
-        ShutDownRegistry();
         auto store = std::make_unique<RecordingStore>();
         m_store = store.get();
         CurAlmMgr::Install(std::move(store));
         m_client = MakeClient("alice", 7, 321);
     }
     void TearDown() override {
-        ShutDownRegistry();
-        m_store = nullptr;
         OperateTaskTest::TearDown();
+        m_store = nullptr;
     }
 
-    static void ShutDownRegistry() {
-        CExcuteRulePluginMgr::Instance()->fini();
-        CExcuteRulePluginMgr::Destroy();
-    }
     static CExcuteRulePluginMgr& Registry() { return *CExcuteRulePluginMgr::Instance(); }
     static std::vector<std::string> Names() { return CExcuteRulePluginMgrPeer::Names(Registry()); }
     static std::vector<std::string> BuiltInNames() {
@@ -168,17 +163,16 @@ class RulePluginTest : public OperateTaskTest {
     RecordingStore* m_store = nullptr;
 };
 
-// A plug-in of the host's: answers the scripted code, or throws, and counts its runs.
+// A plug-in of the host's: answers the scripted code and records the csns of each run.
 class ScriptedPlugin : public CExcuteRulePlugin {
   public:
-    explicit ScriptedPlugin(const std::string& name, long answer = 33000, bool raise = false)
-        : CExcuteRulePlugin(name), m_answer(answer), m_raise(raise) {}
+    explicit ScriptedPlugin(const std::string& name, long answer = 33000)
+        : CExcuteRulePlugin(name), m_answer(answer) {}
     long excuteByIndex(stExcuteRule&, std::list<int32_t>& csns) override {
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             m_runs.emplace_back(csns.begin(), csns.end());
         }
-        if (m_raise) throw std::runtime_error("plug-in failed");
         return m_answer;
     }
     std::vector<std::vector<int32_t>> Runs() const {
@@ -188,7 +182,6 @@ class ScriptedPlugin : public CExcuteRulePlugin {
 
   private:
     const long m_answer;
-    const bool m_raise;
     mutable std::mutex m_mutex;
     std::vector<std::vector<int32_t>> m_runs;
 };
