@@ -16,8 +16,8 @@ namespace Norvfm {
 namespace test {
 namespace {
 
-// A short look that a blocked call is still blocked: it proves nothing when the call is slow, and
-// fails when the call returned while it should wait.
+// A short look that a change waits: it fails when the change returned while the action still ran,
+// and proves nothing on a machine so slow that the change has not reached the lock by then.
 constexpr std::chrono::milliseconds kStillBlocked{100};
 
 // A change of the registry that must wait for the running action.
