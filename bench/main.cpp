@@ -103,17 +103,19 @@ int main(int argc, char** argv) {
                         step.second / step.first);
     }
     // Cost of a "confirm" rule action over ten times the matching alarms (the goal is about 12x at
-    // most), and over three times as many while the store still fits the caches.
-    for (const auto& step : std::vector<std::pair<int, int>>{{10000, 100000}, {10000, 30000}}) {
-        auto action = [&](int alarms) {
-            return rates.find("BM_ConfirmRuleAction/" + std::to_string(alarms) + "/iterations:10");
-        };
-        const auto smaller = action(step.first);
-        const auto larger = action(step.second);
-        if (smaller != rates.end() && larger != rates.end() && larger->second > 0)
-            std::printf("  %-50s %.1fx (action CPU time, %dx the alarms)\n", "BM_ConfirmRuleAction",
-                        step.second / step.first * smaller->second / larger->second,
-                        step.second / step.first);
+    // most) and over three times as many, beside the same for the host store's share of the action.
+    for (const char* name : {"BM_ConfirmRuleAction", "BM_ConfirmStoreShare"}) {
+        for (const auto& step : std::vector<std::pair<int, int>>{{10000, 100000}, {10000, 30000}}) {
+            auto run = [&](int alarms) {
+                return rates.find(std::string(name) + "/" + std::to_string(alarms) + "/iterations:10");
+            };
+            const auto smaller = run(step.first);
+            const auto larger = run(step.second);
+            if (smaller != rates.end() && larger != rates.end() && larger->second > 0)
+                std::printf("  %-50s %.1fx (CPU time, %dx the alarms)\n", name,
+                            step.second / step.first * smaller->second / larger->second,
+                            step.second / step.first);
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -1,18 +1,22 @@
 // A "confirm" rule action over the current alarms its condition selects: 10000 matching alarms
-// against 100000 (the goal: about 12x the cost at most), with 30000 between to tell the action's own
-// growth from the point where the store no longer fits the caches. The alarms are unacknowledged again
-// between runs, outside the measured time, so every run acknowledges them all. The action runs on the calling
-// thread alone, so its CPU time is measured (the wall time of a shared machine says more about the machine).
+// against 100000 (the goal: about 12x the cost at most), with 30000 between to tell the action's
+// own growth from the point where the store no longer fits the caches. The baseline is the host
+// store's share of the same action (the query and the acknowledgement alone), to tell the growth of
+// the stand-in store from the library's. The alarms are unacknowledged again between runs, outside
+// the measured time, so every run acknowledges them all. The work runs on the calling thread alone,
+// so its CPU time is measured (the wall time of a shared machine says more about the machine).
 #include <benchmark/benchmark.h>
 
+#include <deque>
+#include <list>
 #include <vector>
 
 #include "common_log/trace_client.h"
 #include "fm_persistence/cur_alm_mgr.h"
-#include "fmtask/alm_operate_task.h"
 #include "fmtask/excute_rule_plugin.h"
 #include "fmtask/result_codes.h"
 #include "host_service.h"
+#include "shut_down.h"
 
 namespace {
 
@@ -33,30 +37,60 @@ std::vector<Norvfm::AlmPtr> FillStore(int32_t matching) {
     return selected;
 }
 
-void BM_ConfirmRuleAction(benchmark::State& state) {
+Norvfm::TargetConditionCode OnNe1001() {
+    Norvfm::TargetConditionCode condition;
+    condition.terms.push_back({Norvfm::TargetConditionCode::FIELD_NE, "1001"});
+    return condition;
+}
+
+// Runs `confirm` over the selected alarms, unacknowledged again before each run.
+template <class Confirm>
+void RunConfirm(benchmark::State& state, Confirm confirm) {
     const auto matching = static_cast<int32_t>(state.range(0));
     const std::vector<Norvfm::AlmPtr> selected = FillStore(matching);
-    Norvfm::CExcuteRulePluginMgr* registry = Norvfm::CExcuteRulePluginMgr::Instance();
-    Norvfm::stExcuteRule rule;
-    rule.logType = 1;
-    rule.condition.terms.push_back({Norvfm::TargetConditionCode::FIELD_NE, "1001"});
-    rule.actionName = "confirm";
     for (auto _ : state) {
         state.PauseTiming();
         for (const Norvfm::AlmPtr& alarm : selected) alarm->ackFlag = 0;
         Norvfm::TraceClient::ClearSink();
         state.ResumeTiming();
-        const long result = registry->doAction(rule);
-        if (result != Norvfm::FM_OK || selected.back()->ackFlag != 1)
-            state.SkipWithError("the action did not confirm the alarms");
+        if (confirm() != Norvfm::FM_OK || selected.back()->ackFlag != 1)
+            state.SkipWithError("the alarms were not confirmed");
     }
-    registry->fini();
-    Norvfm::CExcuteRulePluginMgr::Destroy();
-    Norvfm::CAlmOperateTask::Destroy();
+    Norvfm::ShutDownLibrary();
     Norvfm::host::ResetAllServices();
     state.SetItemsProcessed(state.iterations() * matching);
 }
+
+void BM_ConfirmRuleAction(benchmark::State& state) {
+    Norvfm::stExcuteRule rule;
+    rule.logType = 1;
+    rule.condition = OnNe1001();
+    rule.actionName = "confirm";
+    RunConfirm(state, [&] { return Norvfm::CExcuteRulePluginMgr::Instance()->doAction(rule); });
+}
+
+// Baseline: the store's share of the action.
+void BM_ConfirmStoreShare(benchmark::State& state) {
+    const Norvfm::TargetConditionCode condition = OnNe1001();
+    const std::vector<Norvfm::FieldSortItem_t> sort{{1, 1}};
+    RunConfirm(state, [&] {
+        Norvfm::CurAlmMgr* store = Norvfm::CurAlmMgr::instance("tbl_cur_alm");
+        std::deque<int32_t> found;
+        store->queryAlarmIndex(condition, sort, 0, found);
+        const std::list<int32_t> csns(found.begin(), found.end());
+        Norvfm::FailMap_t failMap;
+        return store->ackAlarmByLogId(-2, 1700000000, csns, failMap);
+    });
+}
+
 BENCHMARK(BM_ConfirmRuleAction)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ConfirmStoreShare)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)
