@@ -96,11 +96,13 @@ class FMTASK_API CExcuteRulePluginMgr {
     // FM_FAIL), or FM_FAIL when there is none.
     long doAction(stExcuteRule& rule);
 
+    // The instance without making one: the host's shutdown deletes the plug-ins through it.
     static std::atomic<CExcuteRulePluginMgr*> m_Instance;
-    static ACE_Thread_Mutex m_InstanceMutex;  // guards creation and destruction
 
   private:
     friend struct test::CExcuteRulePluginMgrPeer;
+
+    static ACE_Thread_Mutex m_InstanceMutex;  // guards creation and destruction
 
     ACE_RW_Thread_Mutex m_lock;                           // guards m_plugins (see the top of the file)
     std::map<std::string, CExcuteRulePlugin*> m_plugins;  // by name; deleted only by fini

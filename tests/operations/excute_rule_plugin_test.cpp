@@ -4,7 +4,6 @@
 #include <climits>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "operations/excute_rule_plugins.h"
 #include "operations/rule_plugin_fixture.h"
 #include "sm_client/user_security.h"
+#include "support/cases.h"
 #include "support/faults.h"
 #include "support/sync.h"
 
@@ -37,10 +37,6 @@ struct RuleRegistryCase {
     std::vector<std::pair<std::string, long>> actions;  // run afterwards on alarm 1
     std::vector<std::string> operations;                // what reached the store, in order
 };
-
-void PrintTo(const RuleRegistryCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RuleRegistryTest : public RulePluginTest, public ::testing::WithParamInterface<RuleRegistryCase> {};
 
@@ -145,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"clear", "confirm", "levelRedefine", "notify", "unConfirm"},
                          {{"notify", FM_OK}},
                          {}}),
-    [](const ::testing::TestParamInfo<RuleRegistryCase>& info) { return std::string(info.param.name); });
+    CaseName<RuleRegistryCase>);
 
 TEST_F(RulePluginTest, TheNotFoundAndNullTracesNameTheCase) {
     stExcuteRule rule = Rule("reboot", 1);
@@ -215,10 +211,6 @@ struct RuleRunCase {
     std::vector<std::string> traces;  // level 5, or level 2 for "no data"
 };
 
-void PrintTo(const RuleRunCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class RuleRunTest : public RulePluginTest, public ::testing::WithParamInterface<RuleRunCase> {
   public:
     // Reached by the cases' arrangements.
@@ -248,18 +240,18 @@ INSTANTIATE_TEST_SUITE_P(
             "NoMatch", [](RulePluginTest&) {}, FM_OK, FM_OK, {}, {"CExcuteRulePlugin::excute query no data"}},
         RuleRunCase{
             "QueryFails",
-            [](RulePluginTest& t) {
+            [](RulePluginTest& fixture) {
                 RuleRunTest::Alarms({1});
-                static_cast<RuleRunTest&>(t).Script(FM_DB_CONNECT_FAIL, false);
+                static_cast<RuleRunTest&>(fixture).Script(FM_DB_CONNECT_FAIL, false);
             },
             FM_OK,
             FM_FAIL,
             {},
             {"CExcuteRulePlugin::excute queryAlarmIndex return  " + std::to_string(FM_DB_CONNECT_FAIL)}},
         RuleRunCase{"QueryThrows",
-                    [](RulePluginTest& t) {
+                    [](RulePluginTest& fixture) {
                         RuleRunTest::Alarms({1});
-                        static_cast<RuleRunTest&>(t).Script(FM_OK, true);
+                        static_cast<RuleRunTest&>(fixture).Script(FM_OK, true);
                     },
                     FM_OK,
                     FM_FAIL,
@@ -288,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FM_FAIL,
                     {{1}},
                     {"CExcuteRulePlugin::excute query Csn size is 1"}}),
-    [](const ::testing::TestParamInfo<RuleRunCase>& info) { return std::string(info.param.name); });
+    CaseName<RuleRunCase>);
 
 TEST_F(RulePluginTest, AThrowingPluginFailsAndFreesTheLock) {
     AddAlarm(1);
@@ -348,10 +340,6 @@ struct RuleLogTypeCase {
     // Per plug-in in run order: confirm, unConfirm, levelRedefine, clear.
     std::array<const char*, 4> traces;
 };
-
-void PrintTo(const RuleLogTypeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RuleLogTypeTest : public RulePluginTest, public ::testing::WithParamInterface<RuleLogTypeCase> {};
 
@@ -451,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "CExcuteRulePlugin::queryAlarmIndex: log type 0 not supported!",
                          "CExcuteRulePlugin::queryAlarmIndex: log type 0 not supported!",
                          "CExcuteRulePlugin::queryAlarmIndex: log type 0 not supported!"}}),
-    [](const ::testing::TestParamInfo<RuleLogTypeCase>& info) { return std::string(info.param.name); });
+    CaseName<RuleLogTypeCase>);
 
 TEST_F(RulePluginTest, AnotherLogTypeReachingAPluginIsRefused) {
     // Only a host plug-in's own query could hand the built-ins another log type; they refuse it.
@@ -476,10 +464,6 @@ struct RuleCommandCase {
     long value;
     long expected;  // of the action on two alarms of level 3
 };
-
-void PrintTo(const RuleCommandCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RuleCommandTest : public RulePluginTest, public ::testing::WithParamInterface<RuleCommandCase> {};
 
@@ -534,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCommandCase{"NoParameter", {}, false, 0, 0, FM_FAIL},
         RuleCommandCase{"OneParameter", {"NewLevel"}, false, 0, 0, FM_FAIL},
         RuleCommandCase{"ThreeParameters", {"NewLevel", "2", "3"}, false, 0, 0, FM_FAIL}),
-    [](const ::testing::TestParamInfo<RuleCommandCase>& info) { return std::string(info.param.name); });
+    CaseName<RuleCommandCase>);
 
 TEST_F(RulePluginTest, APartialLevelRedefinitionFailsTheAction) {
     AddAlarm(1)->level = 1;
@@ -584,7 +568,7 @@ TEST_F(RulePluginTest, ClearGoesThroughTheDeviceNow) {
     AddAlarm(1);
     AddAlarm(2);
     EXPECT_EQ(Run("clear", 1), FM_OK);
-    const std::vector<DevCall> calls = Plugin(PM_DEV_PLUGIN).Calls();
+    const std::vector<host::DevCall> calls = Plugin(PM_DEV_PLUGIN).Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].operation, "clearNeAlarm");
     EXPECT_EQ(calls[0].logIds, (std::vector<int32_t>{1, 2}));
@@ -599,7 +583,7 @@ TEST_F(RulePluginTest, ClearGoesThroughTheDeviceNow) {
 TEST_F(RulePluginTest, AFailingDeviceFailsTheClear) {
     EAMUtil2DB::instance()->SetZone("1001", "zone-1");  // a device failure stays a failure
     AddAlarm(1);
-    Plugin(PM_DEV_PLUGIN).ScriptAll(DevReply::WithIds(2, {}));
+    Plugin(PM_DEV_PLUGIN).ScriptAll(host::DevReply::WithIds(2, {}));
     EXPECT_EQ(Run("clear", 1), FM_FAIL);
     EXPECT_EQ(Store().FindAlarm(1)->cleared, 0);
 }

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fmtask/result_codes.h"
 #include "operations/rule_plugin_fixture.h"
+#include "support/cases.h"
 #include "support/faults.h"
 #include "support/sync.h"
 
@@ -26,10 +26,6 @@ struct WriterCase {
     std::function<long(CExcuteRulePluginMgr&)> change;
     std::vector<std::string> namesAfter;
 };
-
-void PrintTo(const WriterCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RuleWriterTest : public RulePluginTest, public ::testing::WithParamInterface<WriterCase> {};
 
@@ -72,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return r.registerPlugin(new ScriptedPlugin("more"));
                                  },
                                  {"clear", "confirm", "hold", "levelRedefine", "more", "unConfirm"}}),
-    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+    CaseName<WriterCase>);
 
 // Meets the other runs inside the plug-in: each waits (bounded) until all have entered.
 class MeetingPlugin : public CExcuteRulePlugin {

@@ -2,8 +2,6 @@
 // store that records what the operations asked of it, and rules on the alarms of NE 1001.
 #pragma once
 
-#include <ace/Guard_T.h>
-
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -16,29 +14,10 @@
 #include "fm_persistence/event_log_mgr.h"
 #include "fmtask/excute_rule_plugin.h"
 #include "operations/operate_task_fixture.h"
+#include "support/peers.h"
 
 namespace Norvfm {
 namespace test {
-
-struct CExcuteRulePluginMgrPeer {
-    // The registered names, in map order.
-    static std::vector<std::string> Names(CExcuteRulePluginMgr& registry) {
-        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(registry.m_lock);
-        std::vector<std::string> names;
-        for (const auto& entry : registry.m_plugins) names.push_back(entry.first);
-        return names;
-    }
-    static CExcuteRulePlugin* Find(CExcuteRulePluginMgr& registry, const std::string& name) {
-        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(registry.m_lock);
-        auto it = registry.m_plugins.find(name);
-        return it == registry.m_plugins.end() ? nullptr : it->second;
-    }
-    // An entry no public operation makes: a name without a plug-in.
-    static void PutNull(CExcuteRulePluginMgr& registry, const std::string& name) {
-        ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(registry.m_lock);
-        registry.m_plugins[name] = nullptr;
-    }
-};
 
 // One call of the store by an operation.
 struct StoreCall {
