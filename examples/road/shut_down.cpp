@@ -12,6 +12,7 @@
 #include "fmtask/alm_rec_task.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"
+#include "fmtask/excute_rule_plugin.h"
 #include "fmtask/mo_delete_process.h"
 #include "fmtask/ne_syn_task.h"
 #include "fmtask/sm_event_process_task.h"
@@ -42,6 +43,10 @@ void ShutDownLibrary(const ShutDownSteps& steps) {
     CCorrelateTask::Destroy();
     CMODeleteProcess::destroy();
     CDeletedMoBufferMgr::Destroy();
+    // The rule actions run the operation task's operations: their plug-ins go first (fini deletes
+    // them, Destroy alone would leave them), looked up without creating the registry.
+    if (CExcuteRulePluginMgr* rules = CExcuteRulePluginMgr::m_Instance.load()) rules->fini();
+    CExcuteRulePluginMgr::Destroy();
     CAlmOperateTask::Destroy();
     CAlmAttrOP::Destroy();
     // Looked up without creating it; a destroyed manager stays valid for such a pointer.

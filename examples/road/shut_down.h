@@ -20,9 +20,10 @@ struct ShutDownSteps {
 // security-event tasks the host constructed (their exported pointers cleared, then the tasks
 // deleted), the receive task (its stop sets every engine buffer's exit flag), the correlation task
 // (after every engine buffer's exit flag is set, also when there was no receive task), the
-// MO-delete task, the deleted-MO buffers, the operation task, the configuration facade, the
-// persistence buffer (wakeUpThread, the consumer joined, destroy), then the internal singletons;
-// finally gives the service flag back the value it had.
+// MO-delete task, the deleted-MO buffers, the rule-action registry (fini, then Destroy), the
+// operation task, the configuration facade, the persistence buffer (wakeUpThread, the consumer
+// joined, destroy), then the internal singletons; finally gives the service flag back the value it
+// had.
 void ShutDownLibrary(const ShutDownSteps& steps = ShutDownSteps());
 
 }  // namespace Norvfm

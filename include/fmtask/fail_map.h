@@ -3,12 +3,14 @@
 // configuration operations use the same shape over alarm types and redefinition rules.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <list>
 #include <map>
 #include <set>
 #include <type_traits>
+#include <vector>
 
 #include "fmtask/result_codes.h"
 
@@ -82,11 +84,17 @@ void getBatchResult(const TFailMap<Item>& failMap, int32_t total, int32_t& resul
 // ranges of ids (lists, sets, vectors).
 template <class Handled, class Given>
 int32_t CountRuleResult(const Handled& handled, const Given& given) {
+    // Sorted vectors, not sets: a batch of 100000 ids costs a few sorts instead of 200000 tree nodes
+    // spread over the heap.
     using Item = typename std::decay<decltype(*std::begin(given))>::type;
-    const std::set<Item> asked(std::begin(given), std::end(given));
-    std::set<Item> done;
+    std::vector<Item> asked(std::begin(given), std::end(given));
+    std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    std::vector<Item> done;
     for (const auto& id : handled)
-        if (asked.count(id)) done.insert(id);
+        if (std::binary_search(asked.begin(), asked.end(), id)) done.push_back(id);
+    std::sort(done.begin(), done.end());
+    done.erase(std::unique(done.begin(), done.end()), done.end());
     if (done.size() == asked.size()) return FM_OK;
     return done.empty() ? FM_FAIL : FM_HOK;
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "bounded_log.h"
 #include "fm_common/fm_records.h"
 #include "fm_persistence/alarm_filter.h"
+#include "fm_persistence/alarm_query.h"
+#include "fm_persistence/alarm_query_stand_in.h"
 #include "fm_persistence/alarm_visitor.h"
 #include "fm_persistence/change_op.h"
 #include "fmhost_export.h"
@@ -97,7 +100,17 @@ class FMHOST_API CurAlmMgr {
     // missing.
     virtual void visitCurrentAlarmByLogId(const std::list<int32_t>& ids, AlarmVisitor& visitor);
 
+    // Queries (cur_alm_mgr_query.cpp).
+    // The csns of the current alarms the condition selects, each once, in the order of the sort list
+    // (ascending csn; FM_PARA_ERROR for an order the store does not know). `option` is only recorded.
+    // FM_OK, or the reply a test scripted (then nothing is found), or it throws when scripted to.
+    virtual int32_t queryAlarmIndex(const TargetConditionCode& condition,
+                                    const std::vector<FieldSortItem_t>& sort, int32_t option,
+                                    std::deque<int32_t>& csns);
+
     // --- stand-in control (tests, example host) ---
+    // Scripts the reply of queryAlarmIndex (FM_OK: answer from the store).
+    void ScriptQuery(int32_t code, bool raise = false) { m_queryScript.Set(code, raise); }
     // Store, filled by the host or a test.
     void AddAlarm(const AlmPtr& alarm);
     // The stored handle (shared, not copied), or an empty handle.
@@ -128,6 +141,7 @@ class FMHOST_API CurAlmMgr {
     std::atomic<bool> m_dumpingLogs{false};
     host::BoundedLog<bool> m_passThroughFlags{10000};
     host::BoundedLog<ChangeFlagCall> m_changeFlagCalls{10000};
+    host::QueryScript m_queryScript;
 };
 
 }  // namespace Norvfm

@@ -24,7 +24,9 @@
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fm_persistence/event_log_mgr.h"
 #include "fmdb_common/service_flag.h"
+#include "fmtask/excute_rule_plugin.h"
 #include "fmtask/fm_msg_pack.h"
+#include "fmtask/result_codes.h"
 #include "support/fake_os.h"
 #include "support/sync.h"
 
@@ -238,6 +240,32 @@ class FaultPlan {
 
     mutable std::mutex m_mutex;
     std::map<std::string, Fault> m_faults;
+};
+
+// A rule-action plug-in that throws once alarms are found.
+class ThrowingRulePlugin : public CExcuteRulePlugin, public CallCount {
+  public:
+    explicit ThrowingRulePlugin(const std::string& name) : CExcuteRulePlugin(name) {}
+    long excuteByIndex(stExcuteRule&, std::list<int32_t>&) override {
+        ++calls;
+        throw std::runtime_error("rule action failed");
+    }
+};
+
+// A rule-action plug-in held inside its run: it counts `entered` down, then waits (bounded) for
+// `release`; FM_OK when released, FM_FAIL when the wait ran out.
+class HeldRulePlugin : public CExcuteRulePlugin {
+  public:
+    HeldRulePlugin(const std::string& name, Latch& entered, Latch& release)
+        : CExcuteRulePlugin(name), m_entered(entered), m_release(release) {}
+    long excuteByIndex(stExcuteRule&, std::list<int32_t>&) override {
+        m_entered.CountDown();
+        return m_release.Wait() ? FM_OK : FM_FAIL;
+    }
+
+  private:
+    Latch& m_entered;
+    Latch& m_release;
 };
 
 }  // namespace test

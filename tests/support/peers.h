@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "em_client/event_supplier_proxy.h"
 #include "fmtask/alm_operate_task.h"
@@ -15,6 +16,7 @@
 #include "fmtask/alm_rec_task.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"
+#include "fmtask/excute_rule_plugin.h"
 #include "fmtask/mo_delete_process.h"
 
 namespace Norvfm {
@@ -93,6 +95,26 @@ struct CMODeleteProcessPeer {
     static Norvem::EventSupplierProxy* Supplier() { return CMODeleteProcess::m_SupplierProxy.load(); }
     // Deletes this process's supplier, so that the next Init has to make one.
     static void DropSupplier() { delete CMODeleteProcess::m_SupplierProxy.exchange(nullptr); }
+};
+
+struct CExcuteRulePluginMgrPeer {
+    // The registered names, in map order.
+    static std::vector<std::string> Names(CExcuteRulePluginMgr& registry) {
+        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(registry.m_lock);
+        std::vector<std::string> names;
+        for (const auto& entry : registry.m_plugins) names.push_back(entry.first);
+        return names;
+    }
+    static CExcuteRulePlugin* Find(CExcuteRulePluginMgr& registry, const std::string& name) {
+        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(registry.m_lock);
+        auto it = registry.m_plugins.find(name);
+        return it == registry.m_plugins.end() ? nullptr : it->second;
+    }
+    // An entry no public operation makes: a name without a plug-in.
+    static void PutNull(CExcuteRulePluginMgr& registry, const std::string& name) {
+        ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(registry.m_lock);
+        registry.m_plugins[name] = nullptr;
+    }
 };
 
 }  // namespace test
