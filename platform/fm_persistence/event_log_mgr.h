@@ -22,6 +22,8 @@ class FMHOST_API CEventLogMgr : public CAlarmOperatorBase {
     // Copies of the log records of the csns, in the order given; results as findRows.
     virtual int32_t queryByIndex(const std::list<int32_t>& csns, std::list<AlmRecord_t>& records,
                                  FailMap_t& failMap);
+    // Rereads the information of the event-log tables and traces it.
+    virtual void getAllEventLogTableInfos();
 };
 
 }  // namespace Norvfm
