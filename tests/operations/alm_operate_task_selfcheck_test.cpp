@@ -19,6 +19,8 @@
 #include "fmdb_fm/fm_db_util.h"
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
+#include "support/cases.h"
+#include "support/faults.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -76,11 +78,6 @@ void StoreIntoDb() {
     CurAlmMgr::instance()->storeIntoDB(0);
 }
 
-class UnreadableCurAlmTable : public Norvfmdb::host::CFMCurAlmTable {
-  public:
-    int32_t rowCount(const std::string&, int32_t&) const override { return FM_FAIL; }
-};
-
 class SelfCheckTest : public OperateTaskTest {
   protected:
     void SetUp() override {
@@ -128,10 +125,6 @@ struct FileCase {
     std::function<void()> setup;
     std::string expected;
 };
-
-void PrintTo(const FileCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SelfCheckFileTest : public SelfCheckTest, public ::testing::WithParamInterface<FileCase> {};
 
@@ -197,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "OK:current alm in mem equal in db.mem cnt:0,db cnt:0\n"
                                "OK:all current alm log exist in merger alm list.cur alm:0,merger alm:0\n"
                                "occur count check:cur alm:0,list alm:0"}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+    CaseName<FileCase>);
 
 TEST_F(SelfCheckTest, AnUnreadableDatabaseCountIsTraced) {
     Norvfmdb::host::CFMCurAlmTable::Install(std::make_unique<UnreadableCurAlmTable>());
@@ -232,10 +225,6 @@ struct OpenFailCase {
     std::function<std::string(const fs::path& root)> folder;
 };
 
-void PrintTo(const OpenFailCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class SelfCheckOpenFailTest : public SelfCheckTest, public ::testing::WithParamInterface<OpenFailCase> {};
 
 TEST_P(SelfCheckOpenFailTest, TracesAndRunsNoCheck) {
@@ -258,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        WriteAll(root / "plain", "x");
                                        return (root / "plain").string();
                                    }}),
-    [](const ::testing::TestParamInfo<OpenFailCase>& info) { return std::string(info.param.name); });
+    CaseName<OpenFailCase>);
 
 TEST_F(SelfCheckTest, AnUnwritableFolderKeepsThePreviousFile) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
@@ -273,14 +262,9 @@ TEST_F(SelfCheckTest, AnUnwritableFolderKeepsThePreviousFile) {
 
 // --- Failures while writing ---
 
-class ThrowingListsStore : public CurAlmMgr {
-  public:
-    void getMergerAlmLogId(std::set<long>&) override { throw std::runtime_error("lists unreadable"); }
-};
-
 TEST_F(SelfCheckTest, AnExceptionInACheckKeepsThePreviousFile) {
     WriteAll(CheckFile(), "previous");
-    CurAlmMgr::Install(std::make_unique<ThrowingListsStore>());
+    CurAlmMgr::Install(std::make_unique<ThrowingListsCurAlmMgr>());
     AddConsistent(1, 3);
     Task().autoCheckRunningExceptionData();
     EXPECT_TRUE(Traced(TRACE_ERROR, "CAlmOperateTask::checkCurAlmWithAlmList, throw some exception!"));
@@ -291,7 +275,7 @@ TEST_F(SelfCheckTest, AnExceptionInACheckKeepsThePreviousFile) {
 }
 
 TEST_F(SelfCheckTest, ACheckThatThrowsFailsTheCallersStream) {
-    CurAlmMgr::Install(std::make_unique<ThrowingListsStore>());
+    CurAlmMgr::Install(std::make_unique<ThrowingListsCurAlmMgr>());
     std::ostringstream out;
     Task().checkCurAlmWithAlmList(out);
     EXPECT_TRUE(out.bad());
@@ -322,23 +306,9 @@ TEST_F(SelfCheckTest, APlantedSymlinkIsReplacedNotFollowed) {
     EXPECT_EQ(ReadAll(CheckFile()).rfind(kBegin, 0), 0u);
 }
 
-// Holds every walk of the alarm lists until `walkers` walks have begun.
-class HeldListsStore : public CurAlmMgr {
-  public:
-    explicit HeldListsStore(Latch& walkers) : m_walkers(walkers) {}
-    void visitAlarmList(AlarmVisitor& visitor) override {
-        m_walkers.CountDown();
-        m_walkers.Wait();
-        CurAlmMgr::visitAlarmList(visitor);
-    }
-
-  private:
-    Latch& m_walkers;
-};
-
 TEST_F(SelfCheckTest, TwoChecksAtOnceLeaveOneWholeFile) {
     Latch walkers(2);
-    CurAlmMgr::Install(std::make_unique<HeldListsStore>(walkers));
+    CurAlmMgr::Install(std::make_unique<HeldListsCurAlmMgr>(walkers));
     AddConsistent(1, 4);
     StoreIntoDb();
     {
@@ -366,10 +336,6 @@ struct KeyCase {
     bool checkFile;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class MemInfoKeyTest : public SelfCheckTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(MemInfoKeyTest, RunsItsRowsInTableOrder) {
@@ -396,15 +362,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AutoCheck", "autoCheck", kCheckCalls, true}, KeyCase{"LowerCaseAll", "all", {}, false},
         KeyCase{"Empty", "", {}, false}, KeyCase{"Unknown", "memInfo", {}, false},
         KeyCase{"TrailingBlank", "All ", {}, false}, KeyCase{"PathLike", "../autoCheck", {}, false}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
-
-class ThrowingInfoStore : public CurAlmMgr {
-  public:
-    void outputMemInfo() override { throw std::runtime_error("no info"); }
-};
+    CaseName<KeyCase>);
 
 TEST_F(SelfCheckTest, AnExceptionEndsMemInfoWithItsCode) {
-    CurAlmMgr::Install(std::make_unique<ThrowingInfoStore>());
+    CurAlmMgr::Install(std::make_unique<ThrowingListsCurAlmMgr>());
     EXPECT_EQ(Task().outPutMemInfo("All"), FM_EXCEPTION);
     EXPECT_TRUE(Traced(TRACE_ERROR, "CAlmOperateTask::outPutMemInfo, throw some exception!"));
 }
