@@ -112,6 +112,58 @@ void GuardedCheck(const char* operation, std::ostream& out, Work work) {
     }
 }
 
+// The current alarms in memory against the rows of their table; nothing when the rows cannot be
+// counted.
+void WriteMemoryAgainstDb(std::ostream& out) {
+    const int32_t inMemory = CurAlmMgr::instance(kCurAlmTable)->getCurAlmCntInMem();
+    int32_t inDb = 0;
+    if (Norvfmdb::CFMDBUtil::getCurrentCount(kCurAlmTable, inDb) != FM_OK) {
+        FMTRACE(TRACE_ERROR, "checkRunningExceptionData, getCurrentCount fail");
+        return;
+    }
+    out << (inMemory == inDb ? "OK:current alm in mem equal in db."
+                             : "ERROR:current alm in mem not equal in db.")
+        << "mem cnt:" << inMemory << ",db cnt:" << inDb << "\n";
+}
+
+// The first current log id, in ascending order, that the merged lists lack; false when none.
+bool FirstMissing(const std::set<long>& current, const std::set<long>& merged, long& missing) {
+    // Both sets are in ascending order: one walk over each.
+    auto inMerged = merged.begin();
+    for (long id : current) {
+        while (inMerged != merged.end() && *inMerged < id) ++inMerged;
+        if (inMerged == merged.end() || *inMerged != id) {
+            missing = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+void WriteCurrentAgainstLists(std::ostream& out) {
+    CurAlmMgr& store = *CurAlmMgr::instance(kCurAlmTable);
+    std::set<long> current;
+    std::set<long> merged;
+    store.getCurAlmLogId(current);
+    store.getMergerAlmLogId(merged);
+    long missing = 0;
+    if (FirstMissing(current, merged, missing))
+        out << "ERROR:current alm not exist in alm list."
+            << "cur alm logId:" << missing << "\n";
+    else
+        out << "OK:all current alm log exist in merger alm list."
+            << "cur alm:" << current.size() << ",merger alm:" << merged.size() << "\n";
+}
+
+void WriteOccurCounts(std::ostream& out) {
+    CurAlmMgr& store = *CurAlmMgr::instance(kCurAlmTable);
+    OccurCountChkVisitor visitor;
+    store.visitCurrentAlarm(visitor);
+    visitor.setVisitList(true);
+    store.visitAlarmList(visitor);
+    visitor.outputCheckResult(out);
+}
+
 struct MemInfoRow {
     const char* key;
     void (*write)(const CAlmOperateTask& task);
@@ -161,50 +213,15 @@ void CAlmOperateTask::autoCheckRunningExceptionData() const {
 }
 
 void CAlmOperateTask::checkCurAmInMemAndDB(std::ostream& out) const {
-    GuardedCheck("CAlmOperateTask::checkCurAmInMemAndDB", out, [&] {
-        const int32_t inMemory = CurAlmMgr::instance(kCurAlmTable)->getCurAlmCntInMem();
-        int32_t inDb = 0;
-        if (Norvfmdb::CFMDBUtil::getCurrentCount(kCurAlmTable, inDb) != FM_OK) {
-            FMTRACE(TRACE_ERROR, "checkRunningExceptionData, getCurrentCount fail");
-            return;
-        }
-        out << (inMemory == inDb ? "OK:current alm in mem equal in db."
-                                 : "ERROR:current alm in mem not equal in db.")
-            << "mem cnt:" << inMemory << ",db cnt:" << inDb << "\n";
-    });
+    GuardedCheck("CAlmOperateTask::checkCurAmInMemAndDB", out, [&] { WriteMemoryAgainstDb(out); });
 }
 
 void CAlmOperateTask::checkCurAlmWithAlmList(std::ostream& out) const {
-    GuardedCheck("CAlmOperateTask::checkCurAlmWithAlmList", out, [&] {
-        CurAlmMgr& store = *CurAlmMgr::instance(kCurAlmTable);
-        std::set<long> current;
-        std::set<long> merged;
-        store.getCurAlmLogId(current);
-        store.getMergerAlmLogId(merged);
-        // Both sets are in ascending order: one walk over each.
-        auto inMerged = merged.begin();
-        for (long id : current) {
-            while (inMerged != merged.end() && *inMerged < id) ++inMerged;
-            if (inMerged == merged.end() || *inMerged != id) {
-                out << "ERROR:current alm not exist in alm list."
-                    << "cur alm logId:" << id << "\n";
-                return;
-            }
-        }
-        out << "OK:all current alm log exist in merger alm list."
-            << "cur alm:" << current.size() << ",merger alm:" << merged.size() << "\n";
-    });
+    GuardedCheck("CAlmOperateTask::checkCurAlmWithAlmList", out, [&] { WriteCurrentAgainstLists(out); });
 }
 
 void CAlmOperateTask::checkAlmListOccurCount(std::ostream& out) const {
-    GuardedCheck("CAlmOperateTask::checkAlmListOccurCount", out, [&] {
-        CurAlmMgr& store = *CurAlmMgr::instance(kCurAlmTable);
-        OccurCountChkVisitor visitor;
-        store.visitCurrentAlarm(visitor);
-        visitor.setVisitList(true);
-        store.visitAlarmList(visitor);
-        visitor.outputCheckResult(out);
-    });
+    GuardedCheck("CAlmOperateTask::checkAlmListOccurCount", out, [&] { WriteOccurCounts(out); });
 }
 
 int CAlmOperateTask::checkDurationAlm() {
