@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -55,6 +56,25 @@ void BM_CheckDurationAlm(benchmark::State& state) {
     StopHost();
 }
 
+// The host's walk of the merged lists alone, with a visitor that only counts: what the
+// duration rebuild costs at least.
+class CountingVisitor : public AlarmVisitor {
+  public:
+    void visit(const AlmRecord_t&) override { ++m_count; }
+    int64_t m_count = 0;
+};
+
+void BM_ListWalk(benchmark::State& state) {
+    StartHost(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CountingVisitor visitor;
+        CurAlmMgr::instance()->visitAlarmList(visitor);
+        benchmark::DoNotOptimize(visitor.m_count);
+    }
+    state.SetItemsProcessed(state.iterations());
+    StopHost();
+}
+
 void BM_AutoCheck(benchmark::State& state) {
     std::string folder = (std::filesystem::temp_directory_path() / "fmtask-bench-XXXXXX").string();
     if (!mkdtemp(&folder[0])) {
@@ -76,6 +96,7 @@ BENCHMARK(BM_CheckDurationAlm)
     ->Arg(100000)
     ->Arg(200000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListWalk)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoCheck)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
