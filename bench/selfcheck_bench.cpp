@@ -14,6 +14,7 @@
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fmtask/alm_operate_task.h"
 #include "host_service.h"
+#include "shut_down.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ CAlmOperateTask* StartHost(int alarms) {
 }
 
 void StopHost() {
-    CAlmOperateTask::Destroy();
+    ShutDownLibrary();
     host::ResetAllServices();
 }
 
