@@ -8,6 +8,9 @@
 // Rights: confirm, unconfirm and the WithRightCheck operations check the client's right themselves.
 // The clears, the level redefinition and updateIdMap check none (rule actions and the system call
 // them on their own behalf): a host servant checks the client's right before it calls them.
+//
+// Locks: besides the instance mutex, only the duration mutex, which checkDurationAlm holds across the
+// host's walk of the alarm lists (no other lock of this library is taken under it).
 #pragma once
 
 #include <ace/Thread_Mutex.h>
