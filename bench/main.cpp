@@ -112,6 +112,18 @@ int main(int argc, char** argv) {
             std::printf("  %-50s %.2f (%s)\n", scaling.name, scaling.items * small->second / large->second,
                         scaling.what);
     }
+    // Cost of a duration rebuild and of a running-data check over ten times the alarms (the goal is
+    // about 12x at most), and over twice the alarms beyond the caches.
+    const std::vector<std::pair<int, int>> checkSteps = {{10000, 100000}, {100000, 200000}};
+    for (const char* name : {"BM_CheckDurationAlm", "BM_ListWalk", "BM_AutoCheck"}) {
+        for (const auto& step : checkSteps) {
+            auto small = rates.find(std::string(name) + "/" + std::to_string(step.first));
+            auto large = rates.find(std::string(name) + "/" + std::to_string(step.second));
+            if (small != rates.end() && large != rates.end() && large->second > 0)
+                std::printf("  %-50s %.1fx (pass time, %dx the alarms)\n", name,
+                            small->second / large->second, step.second / step.first);
+        }
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -18,8 +18,10 @@
 
 #include "alarm_road.h"
 #include "fm_common/central_cfg.h"
+#include "fm_common/debug_file.h"
 #include "fm_correlate_common/cor_rule_log.h"
 #include "fmdb_common/db_maintain.h"
+#include "fmtask/alm_operate_task.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/ne_syn_task.h"
 #include "fmtask/result_codes.h"
@@ -137,6 +139,17 @@ bool ExportTable(const std::string& library, std::set<std::string>& exports) {
 
 // The entry points a host resolves, one a line, as Readable() prints them (--print-exports lists the
 // whole table); every exported operation joins the list when it lands.
+// Writes the running-data check file and shows it (the run folder goes when the host ends). The
+// operation task is released with the rest of the library at shutdown.
+void ReportRunningDataCheck() {
+    Norvfm::CAlmOperateTask::Instance()->outPutMemInfo("autoCheck");
+    std::ifstream check(Norvfm::getDebugFileName("check_running_data"));
+    std::printf("host: running-data check%s\n", check ? ":" : " not written");
+    std::string line;
+    while (std::getline(check, line))
+        if (!line.empty()) std::printf("  %s\n", line.c_str());
+}
+
 bool CheckExports(const std::string& library, const std::string& list) {
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) {
@@ -224,6 +237,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("host: database %s/fm.db (setting /fmdb/sqlite DBFile)\n", database.Folder().c_str());
+    // Debug files (the running-data check) go to a folder of their own in the run folder.
+    const std::string debugFolder = database.Folder() + "/debug";
+    std::error_code error;
+    std::filesystem::create_directory(debugFolder, error);
+    Norvfm::host::SetDebugFolder(error ? std::string() : debugFolder);
 
     std::printf("host: %d engines, %lld records, correlation %s\n", config.engines,
                 static_cast<long long>(config.records), config.correlation ? "on" : "off");
@@ -237,6 +255,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     ReportInnerRules();
+    ReportRunningDataCheck();
     road.Stop();
     const Norvfm::road::RoadSummary s = road.Summary();
     std::printf("host: summary\n");

@@ -8,6 +8,9 @@
 // Rights: confirm, unconfirm and the WithRightCheck operations check the client's right themselves.
 // The clears, the level redefinition and updateIdMap check none (rule actions and the system call
 // them on their own behalf): a host servant checks the client's right before it calls them.
+//
+// Locks: besides the instance mutex, only the duration mutex, which checkDurationAlm holds across the
+// host's walk of the alarm lists (no other lock of this library is taken under it).
 #pragma once
 
 #include <ace/Thread_Mutex.h>
@@ -17,6 +20,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <set>
 #include <string>
 
 #include "fm_common/client_op_info.h"
@@ -211,6 +216,31 @@ class FMTASK_API CAlmOperateTask {
     // no lock of this library is taken while it is held). FM_OK.
     long doRaiseCorAlarm(std::map<int32_t, CorAlmAttr_t>& corAlms);
 
+    // --- Self-check and duration alarms (alm_operate_task_selfcheck.cpp) ---
+    // Makes a host service write its memory or table information, by key: "curAlmInfo",
+    // "logTableInfo", "eventTableInfo", "fdnManagerInfo"; "autoCheck" writes the running-data check
+    // file; "All" does all five in that order. Any other key (the match is case-sensitive) does
+    // nothing. FM_OK; FM_EXCEPTION when an exception ended the work.
+    int outPutMemInfo(const std::string& key) const;
+    // Writes the running-data check file "check_running_data.log" in the host's debug folder: the
+    // three checks below between a begin and an end line. The file is written whole under a new name
+    // and then put in place of the previous one, so a reader never sees a partial file and a name
+    // planted there is replaced, not followed. When the file cannot be written the previous one
+    // stays; when it cannot even be created, no check runs.
+    void autoCheckRunningExceptionData() const;
+    // The checks, each writing its section to the stream. An exception is traced and leaves the
+    // stream failed (badbit), so a writer knows the output is incomplete.
+    // Current alarms in memory against the rows of "tbl_cur_alm"; nothing when the count of rows
+    // cannot be read.
+    void checkCurAmInMemAndDB(std::ostream& out) const;
+    // Every current alarm's log id against the merged alarm lists, up to the first one missing.
+    void checkCurAlmWithAlmList(std::ostream& out) const;
+    // The occurrence counts of the current alarms and the merged lists, as the host's check writes them.
+    void checkAlmListOccurCount(std::ostream& out) const;
+    // Rebuilds the set of duration alarms from the merged alarm lists and replaces the old set whole
+    // (on a failure the old set stays). FM_OK, or FM_EXCEPTION.
+    int checkDurationAlm();
+
   private:
     friend struct test::CAlmOperateTaskPeer;
 
@@ -264,6 +294,15 @@ class FMTASK_API CAlmOperateTask {
     // Appends the changes that write the root's flag word and the masked alarm's flag word and root
     // id; an empty handle adds none.
     void tranlateAlm2AttrList(AlmPtr root, AlmPtr masked, std::list<AlarmAttribute_t>& attrs) const;
+
+    // --- Self-check and duration alarms (alm_operate_task_selfcheck.cpp) ---
+    // The alarms counted as duration alarms. The mutex is held for a whole rebuild, across the host's
+    // walk of the alarm lists; no other lock of this library is taken under it.
+    struct DurationAlarms {
+        ACE_Thread_Mutex m_durationMutex;
+        std::set<long> m_durationAlmIds;
+    };
+    DurationAlarms m_duration;
 };
 
 }  // namespace Norvfm

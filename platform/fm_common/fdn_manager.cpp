@@ -1,6 +1,7 @@
 #include "fm_common/fdn_manager.h"
 
 #include "call_journal.h"
+#include "common_log/trace_client.h"
 #include "fm_moresource/fdn_splitter.h"
 
 namespace Norvfm {
@@ -46,6 +47,16 @@ void CFdnManager::DelFdn(const std::string& fdn) {
     if (it == m_idByFdn.end()) return;
     m_fdnById.erase(it->second);
     m_idByFdn.erase(it);
+}
+
+void CFdnManager::outPutMemInfo() {
+    host::Journal("CFdnManager::outPutMemInfo");
+    size_t held = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        held = m_idByFdn.size();
+    }
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_PROGRESS, "CFdnManager::outPutMemInfo, fdns:%zu", held);
 }
 
 int32_t CFdnManager::RegisterFdn(const std::string& fdn) {

@@ -29,6 +29,8 @@ class FMHOST_API CFdnManager {
     virtual void GetIntFdnListLikeFdn(const std::string& fdn, std::set<int32_t>& ids);
     // Releases the FDN's id.
     virtual void DelFdn(const std::string& fdn);
+    // Traces the number of FDNs held.
+    virtual void outPutMemInfo();
 
     // --- stand-in control (tests, example host) ---
     // Gives the text an id (the one it has, or the next free one).

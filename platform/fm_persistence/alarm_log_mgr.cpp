@@ -3,6 +3,7 @@
 #include <string>
 
 #include "call_journal.h"
+#include "common_log/trace_client.h"
 
 namespace Norvfm {
 
@@ -22,6 +23,13 @@ int32_t CAlarmLogMgr::queryByIndex(int selector, const std::list<int32_t>& csns,
                                    std::list<AlmRecord_t>& records, FailMap_t& failMap) {
     host::Journal("CAlarmLogMgr::queryByIndex", std::to_string(selector) + " " + host::JoinItems(csns));
     return findRows(csns, records, failMap);
+}
+
+void CAlarmLogMgr::getAllAlarmLogTableInfos() {
+    host::Journal("CAlarmLogMgr::getAllAlarmLogTableInfos");
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_PROGRESS,
+                       "CAlarmLogMgr::getAllAlarmLogTableInfos, rows written:%llu",
+                       static_cast<unsigned long long>(m_rows.Total()));
 }
 
 }  // namespace Norvfm

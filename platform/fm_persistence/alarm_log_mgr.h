@@ -24,6 +24,8 @@ class FMHOST_API CAlarmLogMgr : public CAlarmOperatorBase {
     // The same in the order of the csns given; the selector is only recorded.
     virtual int32_t queryByIndex(int selector, const std::list<int32_t>& csns,
                                  std::list<AlmRecord_t>& records, FailMap_t& failMap);
+    // Rereads the information of the alarm-log tables and traces it.
+    virtual void getAllAlarmLogTableInfos();
 };
 
 }  // namespace Norvfm

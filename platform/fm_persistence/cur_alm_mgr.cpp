@@ -5,6 +5,7 @@
 
 #include "call_journal.h"
 #include "fm_client/product_customize.h"
+#include "fmdb_fm/fm_db_util.h"
 #include "fmtask/result_codes.h"
 #include "os/os_seam.h"
 
@@ -209,8 +210,13 @@ int32_t CurAlmMgr::clearAlarmByLogId(int32_t userId, int32_t time, const std::li
 
 void CurAlmMgr::storeIntoDB(int32_t mode, const int32_t*) {
     host::Journal("CurAlmMgr::storeIntoDB", std::to_string(mode));
-    std::lock_guard<std::mutex> guard(m_mutex);
-    ++m_storeCount;
+    int32_t rows = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ++m_storeCount;
+        rows = static_cast<int32_t>(m_alarms.size());
+    }
+    Norvfmdb::host::CFMCurAlmTable::instance()->stored(rows);
 }
 
 void CurAlmMgr::getLogIDByFdnAndDevCsn(const std::string& neFdn, const std::map<int32_t, int32_t>& byDevCsn,

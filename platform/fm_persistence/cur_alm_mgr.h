@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,11 +109,25 @@ class FMHOST_API CurAlmMgr {
                                     const std::vector<FieldSortItem_t>& sort, int32_t option,
                                     std::deque<int32_t>& csns);
 
+    // Memory information and the merged alarm lists (cur_alm_mgr_lists.cpp). The merged alarm lists
+    // hold the alarms merged into current alarms, each under the list id it carries.
+    virtual int32_t getCurAlmCntInMem();
+    // Fill the set with the log ids of the current alarms, or of the alarms in the merged lists.
+    virtual void getCurAlmLogId(std::set<long>& logIds);
+    virtual void getMergerAlmLogId(std::set<long>& logIds);
+    // Visits a copy of every alarm of the merged lists, in log-id order, outside the store's lock.
+    virtual void visitAlarmList(AlarmVisitor& visitor);
+    // Traces the numbers of alarms held in memory.
+    virtual void outputMemInfo();
+
     // --- stand-in control (tests, example host) ---
     // Scripts the reply of queryAlarmIndex (FM_OK: answer from the store).
     void ScriptQuery(int32_t code, bool raise = false) { m_queryScript.Set(code, raise); }
     // Store, filled by the host or a test.
     void AddAlarm(const AlmPtr& alarm);
+    // Puts the alarm into the merged lists; `duration` marks it as a duration alarm.
+    void AddListAlarm(const AlmPtr& alarm, bool duration = false);
+    bool IsDurationAlarm(int32_t logId) const;
     // The stored handle (shared, not copied), or an empty handle.
     AlmPtr FindAlarm(int32_t logId) const;
     size_t AlarmCount() const;
@@ -131,11 +146,16 @@ class FMHOST_API CurAlmMgr {
     const host::BoundedLog<ChangeFlagCall>& ChangeFlagCalls() const { return m_changeFlagCalls; }
 
   protected:
+    // Visits copies of the alarms a chunk at a time (each chunk copied under the store's lock and
+    // visited outside it), in log-id order.
+    void visitInChunks(const std::map<int32_t, AlmPtr>& alarms, AlarmVisitor& visitor);
     int32_t setAckState(bool ack, int32_t userId, int32_t time, const std::list<int32_t>& ids,
                         FailMap_t& failMap);
 
     mutable std::mutex m_mutex;
-    std::map<int32_t, AlmPtr> m_alarms;  // by log id
+    std::map<int32_t, AlmPtr> m_alarms;      // by log id
+    std::map<int32_t, AlmPtr> m_listAlarms;  // the merged lists' alarms, by log id
+    std::set<int32_t> m_durationMarks;       // log ids of list alarms marked as duration alarms
     std::vector<long> m_clearFlags;
     size_t m_storeCount = 0;
     std::atomic<bool> m_dumpingLogs{false};

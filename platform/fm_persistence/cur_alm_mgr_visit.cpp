@@ -1,5 +1,5 @@
-// The current-alarm service: walks over the current alarms. The records are copied under the
-// store's lock and visited outside it.
+// The current-alarm service: walks over the current alarms and the merged lists. The records are
+// copied under the store's lock and visited outside it.
 #include <vector>
 
 #include "fm_persistence/cur_alm_mgr.h"
@@ -8,6 +8,11 @@
 namespace Norvfm {
 
 int32_t CurAlmMgr::visitCurrentAlarm(AlarmVisitor& visitor) {
+    visitInChunks(m_alarms, visitor);
+    return FM_OK;
+}
+
+void CurAlmMgr::visitInChunks(const std::map<int32_t, AlmPtr>& alarms, AlarmVisitor& visitor) {
     // A chunk at a time, in log-id order, so a large store is never copied whole; an alarm added or
     // removed meanwhile may or may not be seen.
     constexpr size_t kChunk = 512;
@@ -20,17 +25,16 @@ int32_t CurAlmMgr::visitCurrentAlarm(AlarmVisitor& visitor) {
         copies.clear();
         {
             std::lock_guard<std::mutex> guard(m_mutex);
-            auto it = started ? m_alarms.upper_bound(lastId) : m_alarms.begin();
-            for (; it != m_alarms.end() && copies.size() < kChunk; ++it) {
+            auto it = started ? alarms.upper_bound(lastId) : alarms.begin();
+            for (; it != alarms.end() && copies.size() < kChunk; ++it) {
                 copies.push_back(*it->second);
                 lastId = it->first;
             }
-            more = it != m_alarms.end();
+            more = it != alarms.end();
         }
         started = true;
         for (const AlmRecord_t& alarm : copies) visitor.visit(alarm);
     }
-    return FM_OK;
 }
 
 void CurAlmMgr::visitCurrentAlarmByLogId(const std::list<int32_t>& ids, AlarmVisitor& visitor) {

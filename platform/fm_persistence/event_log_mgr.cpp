@@ -1,6 +1,7 @@
 #include "fm_persistence/event_log_mgr.h"
 
 #include "call_journal.h"
+#include "common_log/trace_client.h"
 #include "fmtask/result_codes.h"
 
 namespace Norvfm {
@@ -20,6 +21,13 @@ int32_t CEventLogMgr::queryByIndex(const std::list<int32_t>& csns, std::list<Alm
                                    FailMap_t& failMap) {
     host::Journal("CEventLogMgr::queryByIndex", host::JoinItems(csns));
     return findRows(csns, records, failMap);
+}
+
+void CEventLogMgr::getAllEventLogTableInfos() {
+    host::Journal("CEventLogMgr::getAllEventLogTableInfos");
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_PROGRESS,
+                       "CEventLogMgr::getAllEventLogTableInfos, rows written:%llu",
+                       static_cast<unsigned long long>(m_rows.Total()));
 }
 
 }  // namespace Norvfm

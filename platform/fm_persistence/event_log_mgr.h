@@ -36,6 +36,9 @@ class FMHOST_API CEventLogMgr : public CAlarmOperatorBase {
     virtual int32_t queryIndex(const std::vector<FieldSortItem_t>& sort, const TargetConditionCode& condition,
                                int32_t option, std::deque<int32_t>& csns, CFMCounter* counter);
 
+    // Rereads the information of the event-log tables and traces it.
+    virtual void getAllEventLogTableInfos();
+
     // --- stand-in control (tests, example host) ---
     // Scripts the reply of queryIndex (FM_OK: answer from the rows).
     void ScriptQuery(int32_t code, bool raise = false) { m_queryScript.Set(code, raise); }

@@ -7,6 +7,11 @@ namespace Norvfmdb {
 
 using Norvfm::FM_FAIL;
 using Norvfm::FM_OK;
+using Norvfm::FM_PARA_ERROR;
+
+namespace {
+const char* const kCurAlmTable = "tbl_cur_alm";
+}
 
 FMHOST_DEFINE_SERVICE(host::CFMIdMapTables, instance)
 
@@ -43,6 +48,20 @@ IdMap host::CFMIdMapTables::rows(const std::string& table) const {
     return it == m_tables.end() ? IdMap() : it->second;
 }
 
+FMHOST_DEFINE_SERVICE(host::CFMCurAlmTable, instance)
+
+host::CFMCurAlmTable::~CFMCurAlmTable() = default;
+
+int32_t host::CFMCurAlmTable::rowCount(const std::string& table, int32_t& count) const {
+    if (table != kCurAlmTable) return FM_PARA_ERROR;
+    count = m_rows.load();
+    return FM_OK;
+}
+
+void host::CFMCurAlmTable::stored(int32_t rows) {
+    m_rows.store(rows);
+}
+
 int32_t CFMDBUtil::addRecordIntoIdMap(const std::string& table, const IdMap& rows) {
     Norvfm::host::Journal("CFMDBUtil::addRecordIntoIdMap", table);
     return host::CFMIdMapTables::instance()->addRows(table, rows);
@@ -56,6 +75,11 @@ int32_t CFMDBUtil::deleteRecordOfIdMap(const std::string& table, const IdMap& ro
 int32_t CFMDBUtil::updateRecordOfIdMap(const std::string& table, const IdMap& rows) {
     Norvfm::host::Journal("CFMDBUtil::updateRecordOfIdMap", table);
     return host::CFMIdMapTables::instance()->updateRows(table, rows);
+}
+
+int32_t CFMDBUtil::getCurrentCount(const std::string& table, int32_t& count) {
+    Norvfm::host::Journal("CFMDBUtil::getCurrentCount", table);
+    return host::CFMCurAlmTable::instance()->rowCount(table, count);
 }
 
 }  // namespace Norvfmdb

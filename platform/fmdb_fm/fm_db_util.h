@@ -1,8 +1,10 @@
-// The id-map tables of the fault-management database (namespace Norvfmdb): rows of id and text per
-// table. CFMDBUtil's static operations are the host's interface; they work on the tables service,
-// which the host or a test may replace (a failing database, say).
+// Tables of the fault-management database (namespace Norvfmdb): the id-map tables (rows of id and
+// text per table) and the row count of the current-alarm table. CFMDBUtil's static operations are
+// the host's interface; they work on the table services, which the host or a test may replace (a
+// failing database, say).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,6 +38,22 @@ class FMHOST_API CFMIdMapTables {
     std::map<std::string, IdMap> m_tables;
 };
 
+// The rows of the current-alarm table ("tbl_cur_alm") as the current-alarm service last wrote them,
+// so the table can lag behind the alarms in memory.
+class FMHOST_API CFMCurAlmTable {
+  public:
+    virtual ~CFMCurAlmTable();
+    FMHOST_SERVICE(CFMCurAlmTable, instance);
+
+    // The number of rows of the table; FM_OK, or FM_PARA_ERROR for any table but "tbl_cur_alm".
+    virtual int32_t rowCount(const std::string& table, int32_t& count) const;
+    // Called by the current-alarm service when it writes the table.
+    virtual void stored(int32_t rows);
+
+  private:
+    std::atomic<int32_t> m_rows{0};
+};
+
 }  // namespace host
 
 class FMHOST_API CFMDBUtil {
@@ -43,6 +61,8 @@ class FMHOST_API CFMDBUtil {
     static int32_t addRecordIntoIdMap(const std::string& table, const IdMap& rows);
     static int32_t deleteRecordOfIdMap(const std::string& table, const IdMap& rows);
     static int32_t updateRecordOfIdMap(const std::string& table, const IdMap& rows);
+    // The number of rows of the table (only "tbl_cur_alm"); FM_OK on success.
+    static int32_t getCurrentCount(const std::string& table, int32_t& count);
 };
 
 }  // namespace Norvfmdb

@@ -25,6 +25,7 @@
 #include "fm_persistence/event_log_mgr.h"
 #include "fmdb_common/service_flag.h"
 #include "fmtask/excute_rule_plugin.h"
+#include "fmdb_fm/fm_db_util.h"
 #include "fmtask/fm_msg_pack.h"
 #include "fmtask/result_codes.h"
 #include "support/fake_os.h"
@@ -266,6 +267,34 @@ class HeldRulePlugin : public CExcuteRulePlugin {
   private:
     Latch& m_entered;
     Latch& m_release;
+};
+
+// A current-alarm table whose row count cannot be read.
+class UnreadableCurAlmTable : public Norvfmdb::host::CFMCurAlmTable {
+  public:
+    int32_t rowCount(const std::string&, int32_t&) const override { return FM_FAIL; }
+};
+
+// A current-alarm service whose memory information and merged alarm lists cannot be read: both throw.
+class ThrowingListsCurAlmMgr : public CurAlmMgr {
+  public:
+    void getMergerAlmLogId(std::set<long>&) override { throw std::runtime_error("lists unreadable"); }
+    void outputMemInfo() override { throw std::runtime_error("no memory information"); }
+};
+
+// A current-alarm service that holds every walk of the alarm lists until the latch is down: each
+// walk counts it down once, then waits (bounded) for the others.
+class HeldListsCurAlmMgr : public CurAlmMgr {
+  public:
+    explicit HeldListsCurAlmMgr(Latch& walkers) : m_walkers(walkers) {}
+    void visitAlarmList(AlarmVisitor& visitor) override {
+        m_walkers.CountDown();
+        m_walkers.Wait();
+        CurAlmMgr::visitAlarmList(visitor);
+    }
+
+  private:
+    Latch& m_walkers;
 };
 
 }  // namespace test

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ struct CAlmOperateTaskPeer {
     static void TranlateAlm2AttrList(const CAlmOperateTask& task, AlmPtr root, AlmPtr masked,
                                      std::list<AlarmAttribute_t>& attrs) {
         task.tranlateAlm2AttrList(root, masked, attrs);
+    }
+    // The duration alarms, read under their mutex.
+    static std::set<long> DurationAlarmIds(CAlmOperateTask& task) {
+        ACE_Guard<ACE_Thread_Mutex> guard(task.m_duration.m_durationMutex);
+        return task.m_duration.m_durationAlmIds;
     }
 };
 
