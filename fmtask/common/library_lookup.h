@@ -10,6 +10,7 @@ namespace Norvfm {
 
 class CAlmPersistBufferMgr;
 class CAlmPersistFilter;
+class CAlmRecTask;
 class CCorrelateTask;
 class CMODeleteProcess;
 
@@ -17,5 +18,6 @@ SingletonLease<CMODeleteProcess> LeaseMODeleteProcess();
 SingletonLease<CCorrelateTask> LeaseCorrelateTask();
 SingletonLease<CAlmPersistBufferMgr> LeasePersistBufferMgr();
 SingletonLease<CAlmPersistFilter> LeasePersistFilter();
+SingletonLease<CAlmRecTask> LeaseAlmRecTask();
 
 }  // namespace Norvfm

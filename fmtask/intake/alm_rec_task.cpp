@@ -1,6 +1,7 @@
 #include "fmtask/alm_rec_task.h"
 
 #include <ace/Guard_T.h>
+#include <ace/OS_NS_sys_time.h>
 
 #include <map>
 #include <set>
@@ -38,6 +39,8 @@ constexpr int32_t kDefaultTaskBuffMaxSize = 5000;
 constexpr uint32_t kBackPressurePauseMs = 3000;
 constexpr uint32_t kPausedPassMs = 1000;
 constexpr uint32_t kRefetchPauseMs = 1000;
+constexpr int kGateStepSeconds = 1;
+constexpr int32_t kPauseWaitSeconds = 10;
 constexpr int32_t kUnknownFdnId = -2;
 
 SingletonGate g_gate;
@@ -68,6 +71,9 @@ CAlmRecTask::CAlmRecTask()
     : CThreadTask("CAlmRecTask_Task", 1),
       m_lTaskBuffMaxSize(kDefaultTaskBuffMaxSize),
       m_bFetchAlm(true),
+      m_bPassBusy(false),
+      m_fetchResumed(m_mutex),
+      m_passIdle(m_mutex),
       m_lC1ValueRuleExistTime(CNorvSettingOP::instance()->getC1ValueRuleExistTime()) {
     LiveLibraryTasks().fetch_add(1);
 }
@@ -83,6 +89,16 @@ CAlmRecTask* CAlmRecTask::Instance() {
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmRecTask::Instance, throw some exception!");
         return nullptr;
+    }
+}
+
+SingletonLease<CAlmRecTask> LeaseAlmRecTask() {
+    try {
+        return LeaseInstance(CAlmRecTask::m_AlmRceTask, CAlmRecTask::m_InstanceMutex, g_gate,
+                             !ServiceStopping(), [] { return new CAlmRecTask; });
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::Instance, throw some exception!");
+        return SingletonLease<CAlmRecTask>();
     }
 }
 
@@ -147,6 +163,11 @@ int CAlmRecTask::ProcessTask() {
             return 0;
         }
     }
+    // However the pass ends, its busy mark (set in getAlarms once it has records) ends with it.
+    struct BusyPassEnd {
+        CAlmRecTask& task;
+        ~BusyPassEnd() { task.endBusyPass(); }
+    } busyEnd{*this};
     AlmList events;
     AlmList alarms;
     getAlarms(events, alarms);
@@ -170,6 +191,8 @@ void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms) {
         CCorrelateBuff::FetchOutRecords(batch, true);
     }
     if (batch.empty()) return;
+    // Fetched while an NE FDN change may be starting: the records wait for its names.
+    waitForResumeAndMarkBusy();
 
     std::list<FMNameValue_t> matches;
     {
@@ -275,6 +298,11 @@ int CAlmRecTask::WakeUpThread() {
                 buffer->setExitFlag(true);
             buffer->WakeUpOutThread();
         }
+        if (status == FM_TASK_STATUS_STOPPING || status == FM_TASK_STATUS_STOPPED) {
+            // A pass waiting for a paused NE FDN change sees the stop at once.
+            ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+            m_fetchResumed.broadcast();
+        }
         return 0;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmRecTask::WakeUpThread, throw some exception!");
@@ -282,12 +310,69 @@ int CAlmRecTask::WakeUpThread() {
     }
 }
 
+bool CAlmRecTask::passStopping() {
+    const FMTaskStatus status = GetStatusGuard();
+    return status == FM_TASK_STATUS_STOPPING || status == FM_TASK_STATUS_STOPPED || ServiceStopping();
+}
+
+void CAlmRecTask::waitForResumeAndMarkBusy() {
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    if (!m_bFetchAlm)
+        FMTRACE(TRACE_PROGRESS, "CAlmRecTask::getAlarms, nefdn changing, fetched records wait for it");
+    // In steps, so a stop is seen also when its wake-up came before this wait.
+    while (!m_bFetchAlm && !passStopping()) {
+        const ACE_Time_Value until = ACE_OS::gettimeofday() + ACE_Time_Value(kGateStepSeconds);
+        m_fetchResumed.wait(&until);
+    }
+    m_bPassBusy = true;
+}
+
+void CAlmRecTask::endBusyPass() {
+    try {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+        if (!m_bPassBusy) return;
+        m_bPassBusy = false;
+        m_passIdle.broadcast();
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::endBusyPass, throw some exception!");
+    }
+}
+
 void CAlmRecTask::setFetchAlmFlag(bool bFetch) {
     try {
         ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
         m_bFetchAlm = bFetch;
+        if (bFetch) {
+            m_fetchResumed.broadcast();
+            return;
+        }
+        if (!m_bPassBusy) return;
+        FMTRACE(TRACE_DETAIL, "CAlmRecTask::setFetchAlmFlag, waiting for the receive pass under way");
+        // Bounded by the os clock and by the number of steps, whichever ends first.
+        const int32_t deadline = GetCurrentUtcTime() + kPauseWaitSeconds;
+        for (int32_t step = 0; m_bPassBusy; ++step) {
+            if (step >= kPauseWaitSeconds || GetCurrentUtcTime() >= deadline) {
+                FMTRACE(TRACE_WARNING,
+                        "CAlmRecTask::setFetchAlmFlag, the receive pass under way did not end in %d s, "
+                        "going on",
+                        kPauseWaitSeconds);
+                return;
+            }
+            const ACE_Time_Value until = ACE_OS::gettimeofday() + ACE_Time_Value(kGateStepSeconds);
+            m_passIdle.wait(&until);
+        }
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmRecTask::setFetchAlmFlag, throw some exception!");
+    }
+}
+
+bool CAlmRecTask::GetFetchAlmFlag() {
+    try {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+        return m_bFetchAlm;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::GetFetchAlmFlag, throw some exception!");
+        return true;
     }
 }
 

@@ -9,8 +9,11 @@
 // The clears, the level redefinition and updateIdMap check none (rule actions and the system call
 // them on their own behalf): a host servant checks the client's right before it calls them.
 //
-// Locks: besides the instance mutex, only the duration mutex, which checkDurationAlm holds across the
-// host's walk of the alarm lists (no other lock of this library is taken under it).
+// Locks: besides the instance mutex, the duration mutex, which checkDurationAlm holds across the
+// host's walk of the alarm lists (no other lock of this library is taken under it), and
+// m_nefdnMutex: updateNefdn holds m_nefdnMutex from the receive thread's pause to the queuing of its job,
+// and takes the receive task's m_mutex inside it (setFetchAlmFlag, which may wait there up to 10 s
+// for a receive pass under way, and setUpdateNefdnEnd); the receive thread never takes m_nefdnMutex.
 #pragma once
 
 #include <ace/Thread_Mutex.h>
@@ -241,6 +244,21 @@ class FMTASK_API CAlmOperateTask {
     // (on a failure the old set stays). FM_OK, or FM_EXCEPTION.
     int checkDurationAlm();
 
+    // --- NE FDN update (alm_operate_task_nefdn.cpp) ---
+    // Moves an NE to its new FDN: the request's name-value pairs ("oldFdn", "oldNeFdn", "newFdn",
+    // "newNeFdn", "oldNEType", "newNEType", "startTime"). With the receive thread paused, the new NE
+    // FDN gets an id, the FDN ids and current alarms under the old FDN move, the change is queued
+    // for the records still to be received, and clear and merge matching are told; the alarm and
+    // event logs are rewritten later by a job on the task manager's worker. FM_OK, also when no FDN
+    // lies under the old FDN (then only the change is queued); FM_FAIL when a name is missing (nothing
+    // done), when the new NE FDN gets no id (nothing queued), when the receive task is gone at
+    // shutdown, or on an exception. Fetching is resumed on every path. Calls are serialised.
+    long updateNefdn(const std::list<FMNameValue_t>& request);
+    // The FDN text of an integer FDN id, or an empty text.
+    std::string getStrFdn(int32_t id) const;
+    // Drops the backup of old FDN ids that updateNefdn makes.
+    void clearOldFdnIdBack();
+
   private:
     friend struct test::CAlmOperateTaskPeer;
 
@@ -303,6 +321,32 @@ class FMTASK_API CAlmOperateTask {
         std::set<long> m_durationAlmIds;
     };
     DurationAlarms m_duration;
+
+    // --- NE FDN update (alm_operate_task_nefdn.cpp) ---
+    // Queues the job that rewrites the alarm and event logs (a copy of the ids, set and map).
+    void sendUpdateNefdnAsynMsg(int32_t newNeFdnId, int32_t newNeType, int32_t oldNeFdnId,
+                                const std::set<int32_t>& fdnIds,
+                                const std::map<int32_t, int32_t>& changed) const;
+
+    // Held by updateNefdn from the pause of the receive thread to the queuing of its job: the pause is
+    // one flag, so a second update must not resume fetching in the middle of the first one's move.
+    // Taken before the receive task's m_mutex (inside setFetchAlmFlag and setUpdateNefdnEnd), which
+    // the receive thread holds without ever taking this one.
+    ACE_Thread_Mutex m_nefdnMutex;
 };
+
+// The argument of the log-rewriting job of an NE FDN update; the job frees it.
+struct UpdateNefdnParams {
+    int32_t newNeFdnId;
+    int32_t newNeType;
+    int32_t oldNeFdnId;
+    std::set<int32_t> fdnIds;               // the FDNs under the old FDN
+    std::map<int32_t, int32_t> changedIds;  // old to new, as the FDN manager moved them
+};
+
+// The job: stores the current alarms, then moves the alarm log's and the event log's rows to the new
+// NE FDN id and changed ids; a failed step is traced and the later ones still run. Takes and frees
+// the block. FM_OK whenever a block is given, FM_FAIL for null.
+extern "C" FMTASK_API int32_t updateNefdnInAlarmEventLogs(void* pParams);
 
 }  // namespace Norvfm

@@ -9,11 +9,17 @@
 // the thread); at shutdown WakeUpThread() (through the task's stop) and Destroy(), which stops the
 // thread before it deletes the task.
 //
-// Locks: m_mutex guards the fetch flag and the pending NE FDN changes. The pass holds it for the flag
-// test, through the 1 s pause while fetching is paused, and while the pending changes are applied to
-// a batch, so setFetchAlmFlag and setUpdateNefdnEnd may wait about a second.
+// Locks: m_mutex guards the fetch flag, the busy mark and the pending NE FDN changes. The pass
+// holds it for the flag test, through the 1 s pause while fetching is paused, and while the pending
+// changes are applied to a batch, so setFetchAlmFlag and setUpdateNefdnEnd may wait about a second.
+// A pass already past the flag test when a pause begins completes its fetch (never marked busy while
+// it waits there); then it waits under m_mutex while the flag is false (in 1 s steps, until the
+// resume or a stop) and is busy from there to its end. setFetchAlmFlag(false) waits, releasing
+// m_mutex, until no pass is busy (at most 10 s), so the caller's changes never meet records still
+// under way with the old names. Nothing that takes another lock of the library runs under m_mutex.
 #pragma once
 
+#include <ace/Condition_Thread_Mutex.h>
 #include <ace/Thread_Mutex.h>
 
 #include <atomic>
@@ -30,6 +36,8 @@ namespace Norvfm {
 namespace test {
 struct CAlmRecTaskPeer;
 }
+template <class T>
+class SingletonLease;
 
 class FMTASK_API CAlmRecTask : public CThreadTask {
   public:
@@ -44,8 +52,10 @@ class FMTASK_API CAlmRecTask : public CThreadTask {
     // At stop, sets the exit flag of every engine's correlation buffer and wakes their output side.
     int WakeUpThread() override;
 
-    // False pauses the fetching while an NE FDN change is applied.
+    // False pauses the fetching while an NE FDN change is applied, and returns once no pass that
+    // fetched before the pause is still busy (or after 10 s, traced); true resumes it.
     void setFetchAlmFlag(bool bFetch);
+    bool GetFetchAlmFlag();
     // Queues an NE FDN change for every record received from now on.
     void setUpdateNefdnEnd(const FdnUpdateSource& source);
     // Sets the integer FDN ids (NE, MO, link; -2 when unknown) of every record of the batch.
@@ -60,16 +70,27 @@ class FMTASK_API CAlmRecTask : public CThreadTask {
     static std::atomic<CAlmRecTask*> m_AlmRceTask;
     static ACE_Thread_Mutex m_InstanceMutex;
 
+    friend SingletonLease<CAlmRecTask> LeaseAlmRecTask();
+
     CAlmRecTask();
     ~CAlmRecTask() override;
 
     void getAlarms(AlmList& events, AlmList& alarms);
     void processAlarms(AlmList& alarms);
+    // After a fetch: waits while fetching is paused, then marks the pass busy.
+    void waitForResumeAndMarkBusy();
+    // At the end of every pass: ends the busy mark and tells a waiting pause.
+    void endBusyPass();
+    // The pass's task or the service stops.
+    bool passStopping();
 
     std::atomic<int32_t> m_lTaskBuffMaxSize;
     bool m_bFetchAlm;
-    ACE_Thread_Mutex m_mutex;  // guards m_bFetchAlm and m_fdnSourceList
+    ACE_Thread_Mutex m_mutex;  // guards m_bFetchAlm, m_bPassBusy and m_fdnSourceList
     std::list<FdnUpdateSource> m_fdnSourceList;
+    bool m_bPassBusy;                                // a fetched batch is under way
+    ACE_Condition<ACE_Thread_Mutex> m_fetchResumed;  // on m_mutex: fetching resumed, or a stop
+    ACE_Condition<ACE_Thread_Mutex> m_passIdle;      // on m_mutex: the busy pass ended
     int32_t m_lC1ValueRuleExistTime;
 };
 

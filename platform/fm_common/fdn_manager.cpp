@@ -2,7 +2,9 @@
 
 #include "call_journal.h"
 #include "common_log/trace_client.h"
+#include "fm_common/fdn_move.h"
 #include "fm_moresource/fdn_splitter.h"
+#include "fmtask/result_codes.h"
 
 namespace Norvfm {
 
@@ -57,6 +59,60 @@ void CFdnManager::outPutMemInfo() {
         held = m_idByFdn.size();
     }
     TraceClient::Trace(FM_TRACE_MODULE, TRACE_PROGRESS, "CFdnManager::outPutMemInfo, fdns:%zu", held);
+}
+
+int32_t CFdnManager::updateNefdnID(const FdnUpdateSource& change) {
+    host::Journal("CFdnManager::updateNefdnID", change.newNeFdn);
+    if (change.newNeFdn.empty()) return FM_FAIL;
+    RegisterFdn(change.newNeFdn);
+    return FM_OK;
+}
+
+void CFdnManager::backOldFdnIdForNefdnUpdate(const std::string& oldFdn) {
+    host::Journal("CFdnManager::backOldFdnIdForNefdnUpdate", oldFdn);
+    const char splitter = CFDNSplitter::instance()->getSplitter();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (const auto& entry : m_idByFdn)
+        if (host::FdnLiesUnder(oldFdn, entry.first, splitter)) m_oldIdBackup[entry.first] = entry.second;
+}
+
+void CFdnManager::clearOldFdnIdBack() {
+    host::Journal("CFdnManager::clearOldFdnIdBack");
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_oldIdBackup.clear();
+}
+
+void CFdnManager::updateNefdn(const FdnUpdateSource& change, std::map<int32_t, int32_t>& changed) {
+    host::Journal("CFdnManager::updateNefdn", change.oldFdn + " " + change.newFdn);
+    const char splitter = CFDNSplitter::instance()->getSplitter();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    // Every moved name is taken out first, so a new name that is itself an old one (the new FDN
+    // under the old) is not mistaken for a name that already had an id.
+    std::map<std::string, int32_t> moved;
+    for (auto it = m_idByFdn.begin(); it != m_idByFdn.end();) {
+        std::string name = it->first;
+        if (host::MoveFdnUnder(name, change.oldFdn, change.newFdn, splitter)) {
+            moved[name] = it->second;
+            it = m_idByFdn.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& entry : moved) {
+        auto existing = m_idByFdn.find(entry.first);
+        if (existing == m_idByFdn.end()) {
+            m_idByFdn[entry.first] = entry.second;
+            m_fdnById[entry.second] = entry.first;
+            continue;
+        }
+        m_fdnById.erase(entry.second);
+        changed[entry.second] = existing->second;
+    }
+}
+
+std::map<std::string, int32_t> CFdnManager::OldFdnIdBackup() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_oldIdBackup;
 }
 
 int32_t CFdnManager::RegisterFdn(const std::string& fdn) {

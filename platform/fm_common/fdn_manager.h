@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "fm_common/fm_records.h"
 #include "fmhost_export.h"
 #include "host_service.h"
 
@@ -32,15 +33,31 @@ class FMHOST_API CFdnManager {
     // Traces the number of FDNs held.
     virtual void outPutMemInfo();
 
+    // NE FDN changes.
+    // Gives the change's new NE FDN an id (the one it has, or the next free one): FM_OK, or FM_FAIL
+    // for an empty new NE FDN.
+    virtual int32_t updateNefdnID(const FdnUpdateSource& change);
+    // Keeps a copy of the ids of the FDN and of every FDN under it, until clearOldFdnIdBack.
+    virtual void backOldFdnIdForNefdnUpdate(const std::string& oldFdn);
+    // Drops that copy.
+    virtual void clearOldFdnIdBack();
+    // Moves every FDN under the change's old FDN to the same place under its new FDN. A moved FDN
+    // keeps its id, unless its new name has one already: then the old id is released, and old and
+    // new id go into `changed`.
+    virtual void updateNefdn(const FdnUpdateSource& change, std::map<int32_t, int32_t>& changed);
+
     // --- stand-in control (tests, example host) ---
     // Gives the text an id (the one it has, or the next free one).
     int32_t RegisterFdn(const std::string& fdn);
+    // The ids backOldFdnIdForNefdnUpdate keeps, by FDN.
+    std::map<std::string, int32_t> OldFdnIdBackup() const;
 
   private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::map<std::string, int32_t> m_idByFdn;
     std::map<int32_t, std::string> m_fdnById;
     int32_t m_nextId = 1;
+    std::map<std::string, int32_t> m_oldIdBackup;
 };
 
 }  // namespace Norvfm

@@ -31,6 +31,13 @@ class FMHOST_API CAlarmOperatorBase {
     // Deletes the rows of the links (by link oid).
     virtual void deleteLink(const std::set<std::string>& linkOids);
 
+    // NE FDN changes. Moves the rows of the old NE (NE id `oldNeFdnId`, or MO id in `fdnIds`) to
+    // the new NE id; the NE type is only recorded. FM_OK.
+    virtual int32_t updateNefdn(int32_t oldNeFdnId, int32_t newNeFdnId, const std::set<int32_t>& fdnIds,
+                                int32_t newNeType);
+    // Replaces the rows' integer FDN ids that are keys of `changed` by their values. FM_OK.
+    virtual int32_t updateFDNID(const std::map<int32_t, int32_t>& changed);
+
     // Attribute changes (alarm_operator_base_attr.cpp).
     // Applies every pair of the change to the rows of its csns; a csn with no row is filed under
     // FM_REC_NOT_FOUND. FM_OK when every csn has rows, FM_HOK when some have, FM_FAIL when none has
@@ -46,6 +53,15 @@ class FMHOST_API CAlarmOperatorBase {
     void AddRow(const AlmPtr& row) { m_rows.Add(row); }
     const host::BoundedLog<AlmPtr>& Rows() const { return m_rows; }
     bool DeleteBusy() const { return m_deleteBusy; }
+    // What the NE FDN changes were given.
+    struct NefdnUpdate {
+        int32_t oldNeFdnId;
+        int32_t newNeFdnId;
+        std::set<int32_t> fdnIds;
+        int32_t newNeType;
+    };
+    const host::BoundedLog<NefdnUpdate>& NefdnUpdates() const { return m_nefdnUpdates; }
+    const host::BoundedLog<std::map<int32_t, int32_t>>& FdnIdUpdates() const { return m_fdnIdUpdates; }
 
   protected:
     // Copies of the newest row of each csn given, by csn; a csn with no row is filed under
@@ -57,6 +73,8 @@ class FMHOST_API CAlarmOperatorBase {
     int32_t findRows(const std::list<int32_t>& csns, std::list<AlmRecord_t>& rows, FailMap_t& failMap);
 
     host::BoundedLog<AlmPtr> m_rows{10000};
+    host::BoundedLog<NefdnUpdate> m_nefdnUpdates{1000};
+    host::BoundedLog<std::map<int32_t, int32_t>> m_fdnIdUpdates{1000};
 
   private:
     const char* m_name;

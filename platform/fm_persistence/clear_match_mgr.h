@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <set>
 
 #include "fm_common/fm_records.h"
 #include "fm_persistence/match_event_log.h"
@@ -21,15 +22,25 @@ class FMHOST_API CFMClearMatchMgr {
 
     // Kind 10: match pairs of alarms of deleted MOs; kind 12: old and new clear keys of changed alarms.
     virtual int32_t processEvent(int kind, const std::list<FMNameValue_t>& pairs);
+    // An NE FDN change (the change request) and the log ids of the current alarms it moved.
+    virtual int32_t processNefdnUpdate(const std::list<FMNameValue_t>& request,
+                                       const std::set<int32_t>& logIds);
 
     // --- stand-in control (tests, example host) ---
     // Every call with its kind and pairs.
     const host::BoundedLog<Call>& Calls() const { return m_log.Calls(); }
     // Match pairs received over all calls.
     uint64_t PairTotal() const { return m_log.PairTotal(); }
+    // Every NE FDN change with the log ids.
+    struct NefdnUpdate {
+        std::list<FMNameValue_t> request;
+        std::set<int32_t> logIds;
+    };
+    const host::BoundedLog<NefdnUpdate>& NefdnUpdates() const { return m_nefdnUpdates; }
 
   private:
     host::MatchEventLog m_log;
+    host::BoundedLog<NefdnUpdate> m_nefdnUpdates{1000};
 };
 
 }  // namespace Norvfm

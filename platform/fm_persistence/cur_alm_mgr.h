@@ -83,6 +83,12 @@ class FMHOST_API CurAlmMgr {
     // is emptied and then holds the records that match none.
     virtual void FindAckAndclearAlarm(const AlmList& records, AlmList& unmatched, std::list<int32_t>& logIds);
 
+    // Moves the current alarms of the change's old NE (NE FDN equal to the old NE FDN, or MO or link
+    // DN under the old FDN) to the new names: the NE id becomes `newNeFdnId`, MO and link ids are
+    // replaced as `changed` says; `logIds` receives their log ids (cur_alm_mgr_nefdn.cpp). FM_OK.
+    virtual int32_t updateNefdn(const FdnUpdateSource& change, const std::map<int32_t, int32_t>& changed,
+                                int32_t newNeFdnId, std::set<int32_t>& logIds);
+
     // Attribute changes and walks (cur_alm_mgr_attr.cpp, cur_alm_mgr_visit.cpp).
     // Applies every pair of the change to each current alarm of its csns, taking a copy before and
     // after into `op`; `notCurrent` receives the csns that are no current alarm. FM_OK, or
@@ -144,6 +150,13 @@ class FMHOST_API CurAlmMgr {
     void SetDumpingLogs(bool dumping) { m_dumpingLogs = dumping; }
     const host::BoundedLog<bool>& PassThroughFlags() const { return m_passThroughFlags; }
     const host::BoundedLog<ChangeFlagCall>& ChangeFlagCalls() const { return m_changeFlagCalls; }
+    // What each NE FDN move was given.
+    struct NefdnMove {
+        FdnUpdateSource change;
+        std::map<int32_t, int32_t> changed;
+        int32_t newNeFdnId;
+    };
+    const host::BoundedLog<NefdnMove>& NefdnMoves() const { return m_nefdnMoves; }
 
   protected:
     // Visits copies of the alarms a chunk at a time (each chunk copied under the store's lock and
@@ -162,6 +175,7 @@ class FMHOST_API CurAlmMgr {
     host::BoundedLog<bool> m_passThroughFlags{10000};
     host::BoundedLog<ChangeFlagCall> m_changeFlagCalls{10000};
     host::QueryScript m_queryScript;
+    host::BoundedLog<NefdnMove> m_nefdnMoves{1000};
 };
 
 }  // namespace Norvfm

@@ -43,6 +43,32 @@ TEST_F(FdnServicesTest, IdsOfKnownTextsOnlyAndReleasedIds) {
     EXPECT_NE(fdns.RegisterFdn("NE=1"), ne) << "ids are not reused";
 }
 
+TEST_F(FdnServicesTest, AnNeFdnMoveRenamesAtTheSplitterBoundaryAndMapsNamesThatHadAnId) {
+    CFdnManager& fdns = *CFdnManager::instance();
+    const int32_t ne = fdns.RegisterFdn("NE=1");
+    const int32_t board = fdns.RegisterFdn("NE=1,Board=2");
+    const int32_t neighbour = fdns.RegisterFdn("NE=10");
+    FdnUpdateSource change;
+    change.oldFdn = change.oldNeFdn = "NE=1";
+    change.newFdn = change.newNeFdn = "NE=7";
+    EXPECT_EQ(fdns.updateNefdnID(change), FM_OK);
+    const int32_t moved = fdns.GetIntFdn("NE=7");
+    fdns.backOldFdnIdForNefdnUpdate("NE=1");
+    std::map<int32_t, int32_t> changed;
+    fdns.updateNefdn(change, changed);
+    EXPECT_EQ(changed, (std::map<int32_t, int32_t>{{ne, moved}}));
+    EXPECT_EQ(fdns.GetIntFdn("NE=7,Board=2"), board);
+    EXPECT_EQ(fdns.GetStrFdn(board), "NE=7,Board=2");
+    EXPECT_EQ(fdns.GetIntFdn("NE=1"), -1);
+    EXPECT_EQ(fdns.GetStrFdn(ne), "");
+    EXPECT_EQ(fdns.GetIntFdn("NE=10"), neighbour);
+    EXPECT_EQ(fdns.OldFdnIdBackup(), (std::map<std::string, int32_t>{{"NE=1", ne}, {"NE=1,Board=2", board}}));
+    fdns.clearOldFdnIdBack();
+    EXPECT_TRUE(fdns.OldFdnIdBackup().empty());
+    change.newNeFdn.clear();
+    EXPECT_EQ(fdns.updateNefdnID(change), FM_FAIL);
+}
+
 TEST_F(FdnServicesTest, OidAndFdnConversion) {
     ProductCustomizeModuleManager& pcm = *ProductCustomizeModuleManager::instance();
     pcm.SetMapping("1001", "NE=1");

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "em_client/event_channel.h"
 #include "fm_common/central_cfg.h"
@@ -20,9 +24,11 @@
 #include "fm_correlate_hm/correlate_engine.h"
 #include "fm_correlate_hm/product_alarm_process.h"
 #include "fm_message/message_send_tool.h"
+#include "fm_persistence/alarm_log_mgr.h"
 #include "fm_persistence/clear_match_mgr.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fm_persistence/event_log_mgr.h"
+#include "fm_persistence/merge_match_mgr.h"
 #include "fmdb_common/service_flag.h"
 #include "fmtask/excute_rule_plugin.h"
 #include "fmdb_fm/fm_db_util.h"
@@ -296,6 +302,224 @@ class HeldListsCurAlmMgr : public CurAlmMgr {
   private:
     Latch& m_walkers;
 };
+
+// The host calls of an NE FDN update, each by its name ("CFdnManager::updateNefdnID"): `faults`
+// plans a throw or a failure code for it; Hold makes every later call of it wait until the test
+// releases it, one call per release (an update may make a call several times, or two updates once
+// each). Every call is first handed to the observer, in call order, on the calling thread.
+class NefdnScript {
+  public:
+    FaultPlan faults;
+
+    void Hold(const std::string& call) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_holding.insert(call);
+    }
+    // Set before the calls start.
+    void Observe(std::function<void(const std::string&)> observer) { m_observer = std::move(observer); }
+    // Waits until `count` calls of that name were held.
+    bool WaitHeld(const std::string& call, int count = 1) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cond.wait_for(lock, kBound, [&] { return m_held[call] >= count; });
+    }
+    // Lets `count` more held calls of that name go on.
+    void Release(const std::string& call, int count = 1) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_releases[call] += count;
+        m_cond.notify_all();
+    }
+    // Runs one call of the stand-in under the script: observed, held when planned, then as `faults`
+    // plans it. A held call goes on at its release, or after the bound when a test never gives it.
+    template <class Call>
+    auto Play(const std::string& call, Call work) {
+        enter(call);
+        return faults.Play(call, work);
+    }
+    template <class Call>
+    void PlayVoid(const std::string& call, Call work) {
+        enter(call);
+        faults.PlayVoid(call, work);
+    }
+
+  private:
+    void enter(const std::string& call) {
+        if (m_observer) m_observer(call);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_holding.count(call)) return;
+        const int ticket = ++m_held[call];
+        m_cond.notify_all();
+        m_cond.wait_for(lock, kBound, [&] { return m_releases[call] >= ticket; });
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    std::set<std::string> m_holding;
+    std::map<std::string, int> m_held;
+    std::map<std::string, int> m_releases;
+    std::function<void(const std::string&)> m_observer;
+};
+
+class NefdnFdnManager : public CFdnManager {
+  public:
+    explicit NefdnFdnManager(NefdnScript& script) : m_script(script) {}
+    int32_t updateNefdnID(const FdnUpdateSource& change) override {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_idChanges.push_back(change);
+        }
+        return m_script.Play("CFdnManager::updateNefdnID",
+                             [&] { return CFdnManager::updateNefdnID(change); });
+    }
+    int32_t GetIntFdn(const std::string& fdn) override {
+        return m_script.Play("CFdnManager::GetIntFdn", [&] { return CFdnManager::GetIntFdn(fdn); });
+    }
+    void GetIntFdnListLikeFdn(const std::string& fdn, std::set<int32_t>& ids) override {
+        m_script.PlayVoid("CFdnManager::GetIntFdnListLikeFdn",
+                          [&] { CFdnManager::GetIntFdnListLikeFdn(fdn, ids); });
+    }
+    void backOldFdnIdForNefdnUpdate(const std::string& oldFdn) override {
+        m_script.PlayVoid("CFdnManager::backOldFdnIdForNefdnUpdate",
+                          [&] { CFdnManager::backOldFdnIdForNefdnUpdate(oldFdn); });
+    }
+    void updateNefdn(const FdnUpdateSource& change, std::map<int32_t, int32_t>& changed) override {
+        m_script.PlayVoid("CFdnManager::updateNefdn", [&] { CFdnManager::updateNefdn(change, changed); });
+    }
+    // The changes updateNefdnID was given.
+    std::vector<FdnUpdateSource> IdChanges() {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_idChanges;
+    }
+
+  private:
+    NefdnScript& m_script;
+    std::mutex m_mutex;
+    std::vector<FdnUpdateSource> m_idChanges;
+};
+
+class NefdnCurAlmMgr : public CurAlmMgr {
+  public:
+    explicit NefdnCurAlmMgr(NefdnScript& script) : m_script(script) {}
+    int32_t updateNefdn(const FdnUpdateSource& change, const std::map<int32_t, int32_t>& changed,
+                        int32_t newNeFdnId, std::set<int32_t>& logIds) override {
+        return m_script.Play("CurAlmMgr::updateNefdn",
+                             [&] { return CurAlmMgr::updateNefdn(change, changed, newNeFdnId, logIds); });
+    }
+    void storeIntoDB(int32_t mode, const int32_t* time) override {
+        m_script.PlayVoid("CurAlmMgr::storeIntoDB", [&] { CurAlmMgr::storeIntoDB(mode, time); });
+    }
+
+  private:
+    NefdnScript& m_script;
+};
+
+// The alarm log or the event log; `name` is the class name the calls go by.
+template <class Log>
+class NefdnLog : public Log {
+  public:
+    NefdnLog(NefdnScript& script, const std::string& name) : m_script(script), m_name(name) {}
+    int32_t updateNefdn(int32_t oldNeFdnId, int32_t newNeFdnId, const std::set<int32_t>& fdnIds,
+                        int32_t newNeType) override {
+        return m_script.Play(m_name + "::updateNefdn",
+                             [&] { return Log::updateNefdn(oldNeFdnId, newNeFdnId, fdnIds, newNeType); });
+    }
+    int32_t updateFDNID(const std::map<int32_t, int32_t>& changed) override {
+        return m_script.Play(m_name + "::updateFDNID", [&] { return Log::updateFDNID(changed); });
+    }
+
+  private:
+    NefdnScript& m_script;
+    std::string m_name;
+};
+
+class NefdnClearMatch : public CFMClearMatchMgr {
+  public:
+    explicit NefdnClearMatch(NefdnScript& script) : m_script(script) {}
+    int32_t processNefdnUpdate(const std::list<FMNameValue_t>& request,
+                               const std::set<int32_t>& logIds) override {
+        return m_script.Play("CFMClearMatchMgr::processNefdnUpdate",
+                             [&] { return CFMClearMatchMgr::processNefdnUpdate(request, logIds); });
+    }
+
+  private:
+    NefdnScript& m_script;
+};
+
+class NefdnMergeMatch : public CFMMergeMatchMgr {
+  public:
+    explicit NefdnMergeMatch(NefdnScript& script) : m_script(script) {}
+    int32_t processNefdnUpdate(const std::list<FMNameValue_t>& request) override {
+        return m_script.Play("CFMMergeMatchMgr::processNefdnUpdate",
+                             [&] { return CFMMergeMatchMgr::processNefdnUpdate(request); });
+    }
+
+  private:
+    NefdnScript& m_script;
+};
+
+// A task manager that keeps the packs it is given, unrun, until the test runs them; packs still
+// kept at the end are run then, so no argument leaks.
+class CapturingTaskMgr : public CFMTaskMgr {
+  public:
+    explicit CapturingTaskMgr(NefdnScript& script) : m_script(script) {}
+    ~CapturingTaskMgr() override { RunCaptured(); }
+    // A thrown call takes no pack; every other call takes it (a failure code is not modelled).
+    int32_t PutMsg(CFMMsgPack* pack) override {
+        m_script.PlayVoid("CFMTaskMgr::PutMsg", [&] {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_packs.emplace_back(pack);
+        });
+        return FM_OK;
+    }
+    // The argument of each pack kept, in order.
+    std::vector<void*> CapturedArgs() {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        std::vector<void*> args;
+        for (const auto& pack : m_packs) args.push_back(static_cast<CFMAsynMsgPack*>(pack.get())->m_pArg);
+        return args;
+    }
+    // Runs the packs kept, on the calling thread; the results in order.
+    std::vector<int32_t> RunCaptured() {
+        std::vector<std::unique_ptr<CFMMsgPack>> packs;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            packs.swap(m_packs);
+        }
+        std::vector<int32_t> results;
+        for (const auto& pack : packs) {
+            auto* asyn = static_cast<CFMAsynMsgPack*>(pack.get());
+            results.push_back(asyn->m_pCallback(asyn->m_pArg));
+        }
+        return results;
+    }
+
+  private:
+    NefdnScript& m_script;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<CFMMsgPack>> m_packs;
+};
+
+// Installs the doubles of every host call of an NE FDN update, all following the script; the task
+// manager keeps the jobs when `captureJobs` (else it runs them on its worker as usual).
+struct NefdnDoubles {
+    NefdnFdnManager* fdns;
+    CapturingTaskMgr* taskMgr;  // null unless captureJobs
+};
+inline NefdnDoubles InstallNefdnDoubles(NefdnScript& script, bool captureJobs) {
+    auto fdns = std::make_unique<NefdnFdnManager>(script);
+    NefdnDoubles doubles{fdns.get(), nullptr};
+    CFdnManager::Install(std::move(fdns));
+    CurAlmMgr::Install(std::make_unique<NefdnCurAlmMgr>(script));
+    CAlarmLogMgr::Install(std::make_unique<NefdnLog<CAlarmLogMgr>>(script, "CAlarmLogMgr"));
+    CEventLogMgr::Install(std::make_unique<NefdnLog<CEventLogMgr>>(script, "CEventLogMgr"));
+    CFMClearMatchMgr::Install(std::make_unique<NefdnClearMatch>(script));
+    CFMMergeMatchMgr::Install(std::make_unique<NefdnMergeMatch>(script));
+    if (captureJobs) {
+        auto taskMgr = std::make_unique<CapturingTaskMgr>(script);
+        doubles.taskMgr = taskMgr.get();
+        CFMTaskMgr::Install(std::move(taskMgr));
+    }
+    return doubles;
+}
 
 }  // namespace test
 }  // namespace Norvfm

@@ -25,6 +25,8 @@ namespace test {
 
 struct CAlmRecTaskPeer {
     static bool Alive() { return CAlmRecTask::m_AlmRceTask.load() != nullptr; }
+    // The instance as it is (none is made).
+    static CAlmRecTask* Current() { return CAlmRecTask::m_AlmRceTask.load(); }
 };
 
 struct CAlmPersistBufferMgrPeer {
