@@ -11,9 +11,9 @@
 //
 // Locks: besides the instance mutex, the duration mutex, which checkDurationAlm holds across the
 // host's walk of the alarm lists (no other lock of this library is taken under it), and
-// m_nefdnMutex: updateNefdn holds m_nefdnMutex from the receive thread's pause to the queuing of its job,
-// and takes the receive task's m_mutex inside it (setFetchAlmFlag, which may wait there up to 10 s
-// for a receive pass under way, and setUpdateNefdnEnd); the receive thread never takes m_nefdnMutex.
+// m_nefdnMutex, which updateNefdn holds from the receive thread's pause to the queuing of its job; it
+// takes the receive task's m_mutex inside it (setFetchAlmFlag, which may wait there up to 10 s for a
+// receive pass under way, and setUpdateNefdnEnd); the receive thread never takes m_nefdnMutex.
 #pragma once
 
 #include <ace/Thread_Mutex.h>
