@@ -213,11 +213,12 @@ TEST_F(InnerActivationTest, SortingIsTraced) {
     EXPECT_TRUE(Traced(TRACE_PROGRESS, "CCorrelateTask::setInnerCorRuleIsActive, lRet:33001"));
 }
 
-// A registry that throws when asked to register.
+// A registry that throws when asked to register or unregister.
 template <class Thrown>
 class ThrowingRegistry : public CRuleEngineMgr {
   public:
     int32_t addRule(const CorrelateRule_t&) override { throw Thrown(); }
+    int32_t delRule(const CorRuleID_t&) override { throw Thrown(); }
 };
 
 struct ThrowCase {
@@ -252,6 +253,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ThrowCase{"Other", [] { return std::make_unique<ThrowingRegistry<std::bad_alloc>>(); },
                                 "throw some exception"}),
     CaseName<ThrowCase>);
+
+TEST_F(InnerActivationTest, DispatcherThatCatchesFilesEveryIdGiven) {
+    SeedTwoPackages();
+    CRuleEngineMgr::Install(std::make_unique<ThrowingRegistry<std::bad_alloc>>());
+    FailMap_t failures;
+    EXPECT_EQ(Task().setInnerCorRuleIsActive(0, {6}, {5}, failures), 0);
+    EXPECT_EQ(failures, (FailMap_t{{FM_EXCEPTION, {5, 6}}})) << "none passes for switched";
+    EXPECT_TRUE(Traced(TRACE_ERROR, "CCorrelateTask::setInnerCorRuleIsActive, throw some exception!"));
+    EXPECT_EQ(TableActive(5), 1);
+    EXPECT_EQ(FlagInMemory(5), 1);
+
+    EXPECT_FALSE(Task().DelInnerCorRuleFromMem(5)) << "a rule whose switch-off threw stays";
+    EXPECT_TRUE(Task().IsExistInterCorRule(5));
+}
 
 // ---- by rule ----
 
