@@ -1,6 +1,8 @@
 // Inner correlation rules against 1000 and 10000 rule rows (packages of ten rules, every rule
 // switched on): loading every row when the correlation task is created, and reloading every id.
 // Both should grow with the number of rows and little faster (sorting, the ids table's index).
+// Switching 100 and 1000 rules by rule (one transaction each) and one package of 100 and 1000 rules
+// (one transaction): the tenfold request should cost about ten times as much, no more than twelve.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -23,6 +25,8 @@ namespace {
 using namespace Norvfm;
 
 constexpr int kRulesPerPackage = 10;
+constexpr uint8_t kByRule = 0;
+constexpr uint8_t kByPackage = 1;
 
 // A quiet host on a fresh database file of its own, removed at the end.
 class BenchHost {
@@ -47,13 +51,13 @@ class BenchHost {
         CCorrelateTask::Destroy();
         CCorrelateBuff::Instance(0)->setExitFlag(false);
     }
-    // Seeds `rules` rule rows and their package rows; the rule ids.
-    static std::list<int32_t> SeedRules(int rules) {
+    // Seeds `rules` rule rows and their package rows (`perPackage` rules each); the rule ids.
+    static std::list<int32_t> SeedRules(int rules, int perPackage = kRulesPerPackage) {
         std::list<InnerCorRuleAttr_t> rows;
         std::list<int32_t> ids;
         for (int i = 0; i < rules; ++i) {
-            const int32_t packageId = 1 + (i / kRulesPerPackage) * (kRulesPerPackage + 1);
-            if (i % kRulesPerPackage == 0) {
+            const int32_t packageId = 1 + (i / perPackage) * (perPackage + 1);
+            if (i % perPackage == 0) {
                 InnerCorRuleAttr_t package;
                 package.ruleId = packageId;
                 package.packageId = packageId;
@@ -62,7 +66,7 @@ class BenchHost {
                 rows.push_back(package);
             }
             InnerCorRuleAttr_t rule;
-            rule.ruleId = packageId + 1 + i % kRulesPerPackage;
+            rule.ruleId = packageId + 1 + i % perPackage;
             rule.packageId = packageId;
             rule.name = "rule " + std::to_string(rule.ruleId);
             rule.ruleKey = "key" + std::to_string(rule.ruleId);
@@ -109,7 +113,41 @@ void BM_InnerRulesReload(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Each pass switches the request's items the other way: off, then on, then off again.
+void SwitchBack(benchmark::State& state, CCorrelateTask* task, std::list<IdActive_t>& request, uint8_t mode) {
+    const ClientOPInfo_t client;
+    for (auto _ : state) {
+        for (IdActive_t& item : request) item.active = item.active == 1 ? 0 : 1;
+        FailMap_t failures;
+        benchmark::DoNotOptimize(task->setInnerCorRuleIsActive(client, request, mode, failures));
+        state.PauseTiming();
+        TraceClient::ClearSink();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_InnerRulesSwitchByRule(benchmark::State& state) {
+    BenchHost host;
+    const std::list<int32_t> ids = BenchHost::SeedRules(static_cast<int>(state.range(0)));
+    CCorrelateTask* task = CCorrelateTask::Instance();
+    std::list<IdActive_t> request;
+    for (int32_t id : ids) request.push_back({id, 1});
+    SwitchBack(state, task, request, kByRule);
+}
+
+void BM_InnerRulesSwitchPackage(benchmark::State& state) {
+    BenchHost host;
+    const int rules = static_cast<int>(state.range(0));
+    BenchHost::SeedRules(rules, rules);
+    CCorrelateTask* task = CCorrelateTask::Instance();
+    std::list<IdActive_t> request{{1, 1}};  // the one package
+    SwitchBack(state, task, request, kByPackage);
+}
+
 BENCHMARK(BM_InnerRulesLoadAtCreation)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InnerRulesReload)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InnerRulesSwitchByRule)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InnerRulesSwitchPackage)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,7 +70,7 @@ class ExampleDatabase {
     std::string m_folder;
 };
 
-// The example package as the correlation task loaded it.
+// The example package as the correlation task holds it.
 void ReportInnerRules() {
     Norvfm::CCorrelateTask* task = Norvfm::CCorrelateTask::m_pInstance.load();
     if (!task) return;
@@ -91,6 +91,16 @@ void ReportInnerRules() {
 void StartHostTasks() {
     Norvfm::g_SMEvtProcessTask = new Norvfm::CSMEventProcessTask();
     Norvfm::g_NESynTask = new Norvfm::CNESynTask();
+}
+
+// Switches the whole example package on, as an operator would.
+void SwitchExamplePackageOn() {
+    Norvfm::CCorrelateTask* task = Norvfm::CCorrelateTask::m_pInstance.load();
+    if (!task) return;
+    Norvfm::FailMap_t failures;
+    const int32_t result =
+        task->setInnerCorRuleIsActive(Norvfm::ClientOPInfo_t(), {{kExamplePackage, 1}}, 1, failures);
+    std::printf("host: inner rules: package %d switched on, result %d\n", kExamplePackage, result);
 }
 
 // The export table as `nm -DC` prints it, made readable: default template arguments (allocators,
@@ -256,6 +266,8 @@ int main(int argc, char** argv) {
     });
     ReportInnerRules();
     ReportRunningDataCheck();
+    SwitchExamplePackageOn();
+    ReportInnerRules();
     road.Stop();
     const Norvfm::road::RoadSummary s = road.Summary();
     std::printf("host: summary\n");

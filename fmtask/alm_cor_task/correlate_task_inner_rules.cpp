@@ -11,12 +11,12 @@
 #include <set>
 #include <sstream>
 
+#include "alm_cor_task/inner_rules_common.h"
 #include "common/fm_trace.h"
 #include "fm_common/param_flag.h"
 #include "fm_common/temp_table_guard.h"
 #include "fm_correlate_common/cor_rule_log.h"
 #include "fm_correlate_hm/rule_engine_mgr.h"
-#include "fm_message/message_send_tool.h"
 #include "fmdb_common/db_maintain.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/fail_map.h"
@@ -26,14 +26,14 @@ namespace Norvfm {
 
 namespace {
 
-const char* const kInnerRuleTable = "tbl_inner_corRule";
+using inner_rules::BitZeroSet;
+using inner_rules::kActiveBit;
+using inner_rules::kActiveColumn;
+const char* const kInnerRuleTable = inner_rules::kTable;
 // Followed by the table name; the reload adds a blank of its own.
 const char* const kSelectInnerRules =
     "select ruleId, packageId, name, ruleKey, ruleContent, corAlarms, type, rulePeriod, active, item1 from ";
-const char* const kActiveColumn = "active";
-constexpr int32_t kActiveBit = 0;
 constexpr uint8_t kWholePackage = 1;
-constexpr int kInnerRulesChanged = 66;
 // The expressions are formatted into a buffer of this size, terminator included.
 constexpr size_t kExpressionBuffer = 200;
 
@@ -45,14 +45,6 @@ std::set<int32_t> RuleIdsIn(const PackageRules& packages) {
     for (const auto& package : packages)
         for (const CorrelateRule_t& rule : package.second) ids.insert(rule.ruleId.getRuleID());
     return ids;
-}
-
-bool BitZeroSet(int8_t flags) {
-    return getParamFlag(static_cast<uint32_t>(static_cast<int32_t>(flags)), kActiveBit) == 1;
-}
-
-void NotifyInnerRulesChanged() {
-    CFMMessageSendTool::instance()->sendOtherNotifyMessage(kInnerRulesChanged, -1, -1, "");
 }
 
 }  // namespace
@@ -161,7 +153,7 @@ int32_t CCorrelateTask::reloadInnerCorRule(const std::list<int32_t>& ids,
             result = FM_FAIL;
         else if (failed > 0)
             result = FM_HOK;
-        NotifyInnerRulesChanged();
+        inner_rules::NotifyChanged();
         return result;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CCorrelateTask::reloadInnerCorRule, throw some exception!");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "alm_cor_task/guarded.h"
 #include "common/audit_forms.h"
 #include "common/fm_trace.h"
 #include "fm_common/alm_valid_check.h"
@@ -35,23 +36,6 @@ constexpr int32_t kRuleAuditKind = 8;
 constexpr int32_t kMaxUserRules = 300;
 // The engines convert rules the same way whichever engine is asked.
 constexpr int kConversionEngine = 0;
-
-// Runs an exported operation's work: an exception ends it with FM_EXCEPTION after a level-5 trace,
-// one text for a CORBA system exception and one for anything else.
-template <class Work>
-int32_t Guarded(const char* corbaTrace, const char* otherTrace, Work work) {
-    try {
-        return work();
-    } catch (const CORBA::SystemException&) {
-        FMTRACE(TRACE_ERROR, "%s", corbaTrace);
-    } catch (...) {
-        FMTRACE(TRACE_ERROR, "%s", otherTrace);
-    }
-    return FM_EXCEPTION;
-}
-
-const char* const kCorbaCaught = "throw CORBA::SystemException!";
-const char* const kOtherCaught = "throw some exception";
 
 CCorRuleLog& Store() {
     return *CCorRuleLog::instance();

@@ -27,6 +27,13 @@ namespace Norvfm {
 namespace test {
 struct CCorrelateTaskPeer;
 }
+
+// One item of a request to switch inner rules or packages: the id and what to do with it (1 = switch
+// on, any other value = switch off).
+struct IdActive_t {
+    int32_t id = 0;
+    int8_t active = 0;
+};
 template <class T>
 class SingletonLease;
 
@@ -131,6 +138,42 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     // Sets (value 1) or clears (value 0) one bit of a rule's flag byte.
     static void setFlagForActive(int8_t& flags, uint8_t bit, uint8_t value);
 
+    // --- Inner correlation rules: switching and removal (correlate_task_inner_activation.cpp) ---
+    // A rule is on when bit 0 of its row's `active`, bit 0 of its flag byte in memory and its
+    // registration with the engines all say so; switching keeps the three in step. A rule switches in
+    // a transaction of its own; a package switches in one transaction, all of its rules registered or
+    // none. Rules and packages leave memory only, never the table.
+    //
+    // Locks: m_PackageRulesLock is held across a whole walk, its transactions and engine calls
+    // included, so switches, reloads and package queries wait for one another; the database's thread
+    // limit and pool are taken under it. m_RuleNameLock is taken only briefly before a switch, or
+    // before m_PackageRulesLock where both are held (removal).
+
+    // The audited entry: switches the rules (mode other than 1) or packages (mode 1) of the request,
+    // those to switch off first. Unknown ids are filed under FM_ID_NOT_EXIST; when the request holds
+    // nothing else (an empty one included) the result is FM_ID_NOT_EXIST and nothing is audited.
+    // Otherwise the batch result of this request's failures over its items (by package: the rules of
+    // the packages in memory, one per package not in memory, one per unknown id), recorded by the
+    // audit (kind 9, or 25 by package). This request's failures are added to `failures`.
+    int32_t setInnerCorRuleIsActive(const ClientOPInfo_t& op, const std::list<IdActive_t>& request,
+                                    uint8_t mode, FailMap_t& failures);
+    // Switches the packages (mode 1) or rules of `off` off, then those of `on` on; failures per id in
+    // `failures`. By package, the number of rules concerned (one per package not in memory); by rule 0.
+    int32_t setInnerCorRuleIsActive(uint8_t mode, const std::set<int32_t>& on, const std::set<int32_t>& off,
+                                    FailMap_t& failures);
+    // Takes the rules of the ids out of memory (each switched off first), then tells the clients
+    // (message 66) whatever happened; not audited. The names of the rules that stay (an active rule
+    // that cannot be switched off) are appended to `failedNames`. Counting only those: FM_FAIL when
+    // there are as many as ids (none given included), FM_HOK when there are some, else FM_OK.
+    int32_t DelInnerCorRules(const std::list<int32_t>& ids, std::list<std::string>& failedNames);
+    // Takes the rule out of memory, switching it off first when it is on, with its name; a package left
+    // without rules goes with its name. False, with the rule kept, when it cannot be switched off or was
+    // switched on again meanwhile; true otherwise, also when no rule has the id.
+    bool DelInnerCorRuleFromMem(int32_t id);
+    // Drops the packages and their rules' names from memory, whatever the rules' state; the packages'
+    // own names, the table and the engines stay as they are.
+    void deleteInterCorRuleByPackage(const std::list<int32_t>& packageIds);
+
     // The instance without making one: the example host reports through it.
     static std::atomic<CCorrelateTask*> m_pInstance;
 
@@ -170,6 +213,33 @@ class FMTASK_API CCorrelateTask : public CThreadTask {
     // Rule or package id -> its name.
     std::map<int32_t, std::string> m_mapRuleName;
     Lock m_RuleNameLock;  // guards m_mapRuleName; taken before m_PackageRulesLock
+
+    // --- Inner correlation rules: switching and removal (correlate_task_inner_activation.cpp) ---
+    // Sorts the request: known ids into the sets to switch on (`active` 1) and off, unknown ids filed
+    // together under FM_ID_NOT_EXIST in request order.
+    void classifyIds(const std::list<IdActive_t>& request, std::set<int32_t>& on, std::set<int32_t>& off,
+                     FailMap_t& failures);
+    // The dispatcher's work, which lets an exception through to the caller's catch.
+    int32_t switchInnerCorRules(uint8_t mode, const std::set<int32_t>& on, const std::set<int32_t>& off,
+                                FailMap_t& failures);
+    // Switches each rule in memory of the ids whose bit 0 differs from `value` (1 on, 0 off).
+    void modifyInterCorRuleByRule(uint8_t value, const std::set<int32_t>& ids, FailMap_t& failures);
+    // One rule in one transaction: its row, then the engines, then memory, then the commit; a failure
+    // is filed under the rule id and leaves the three as they were. The code of the step that failed.
+    int32_t setInnerCorRuleIsActiveByRule(uint8_t value, const std::string& expression, CorrelateRule_t& rule,
+                                          FailMap_t& failures);
+    // Switches whole packages; a failure is filed under the package id once per rule that was to change.
+    // The number of rules concerned (one per package not in memory).
+    int32_t modifyInterCorRuleByPackage(uint8_t value, const std::set<int32_t>& packageIds,
+                                        FailMap_t& failures);
+    // One package in one transaction: every rule row of the package (ruleCount of them, as memory holds),
+    // then the engines for the changing rules, committed only when both agree. FM_OK or the failure.
+    int32_t modifyInterCorPackage(int32_t packageId, const std::list<CorrelateRule_t>& changing,
+                                  uint8_t value, const std::string& expression, int32_t ruleCount);
+    // Registers (value 1) the rules, all or none: FM_OK, or FM_ENGINE_RULE_FAIL with those registered
+    // before the refusal unregistered again. Unregisters (other values) as many as the engines let go:
+    // always FM_OK.
+    int32_t ModifyRulesInEngine(const std::list<CorrelateRule_t>& rules, uint8_t value);
 };
 
 }  // namespace Norvfm

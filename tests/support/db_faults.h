@@ -1,5 +1,6 @@
 // Database fault doubles, installed with host::CDBService::Install: a service whose Init fails, and
-// a pool that lends no connection, a disconnected one, or connections whose commit fails.
+// a pool that lends no connection, a disconnected one, throws while it lends one, or lends
+// connections whose commit fails.
 #pragma once
 
 #include <memory>
@@ -24,7 +25,7 @@ class CommitFailsConnection : public SAPooledConnection {
     void Commit() override { throw SAException(-1, "commit refused"); }
 };
 
-enum class PoolFault { NoConnection, Disconnected, CommitFails };
+enum class PoolFault { NoConnection, Disconnected, Throws, CommitFails };
 
 class FaultyPool : public CFMDBConnPool {
   public:
@@ -32,6 +33,7 @@ class FaultyPool : public CFMDBConnPool {
     SAPooledConnection* getConn(int timeoutMs) override {
         if (m_fault == PoolFault::NoConnection) return nullptr;
         if (m_fault == PoolFault::Disconnected) return &m_disconnected;
+        if (m_fault == PoolFault::Throws) throw SAException(-1, "pool broken");
         return CFMDBConnPool::getConn(timeoutMs);
     }
 

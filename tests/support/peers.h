@@ -61,6 +61,8 @@ struct CCorrelateTaskPeer {
         task.m_mapPackageRules.clear();
         task.m_mapRuleName.clear();
     }
+    // The name map's lock, for a test that holds it to stop a removal just before its walk.
+    static Lock& RuleNameLock(CCorrelateTask& task) { return task.m_RuleNameLock; }
 };
 
 struct CAlmOperateTaskPeer {
