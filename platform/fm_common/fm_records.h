@@ -119,4 +119,31 @@ struct CAlarmRedefineAttr {
     }
 };
 
+// An object group: managed objects an operator gathers under a name. The group id and the owner
+// (the user id of the user who owns the group) come first; the rest is the store's.
+struct ObjectGroupAttr_t {
+    int32_t groupId = 0;
+    int32_t owner = 0;
+    std::string name;
+    std::list<int32_t> members;  // integer FDN ids of the objects
+
+    bool operator==(const ObjectGroupAttr_t& other) const {
+        return groupId == other.groupId && owner == other.owner && name == other.name &&
+               members == other.members;
+    }
+};
+
+// An alarm name group: alarm types an operator gathers under a name; id and owner as above.
+struct AlarmNameGroupAttr_t {
+    int32_t groupId = 0;
+    int32_t owner = 0;
+    std::string name;
+    std::list<AlarmInfo_t> members;
+
+    bool operator==(const AlarmNameGroupAttr_t& other) const {
+        return groupId == other.groupId && owner == other.owner && name == other.name &&
+               members == other.members;
+    }
+};
+
 }  // namespace Norvfm

@@ -90,4 +90,8 @@ std::wstring changeAlarm2Wstring(const AlarmInfo_t& alarm) {
     return std::to_wstring(alarm.GroupID) + L"," + std::to_wstring(alarm.AlarmID);
 }
 
+std::wstring changeNumber2Wstring(long number) {
+    return std::to_wstring(number);
+}
+
 }  // namespace Norvfm

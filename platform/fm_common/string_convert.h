@@ -14,5 +14,7 @@ FMHOST_API std::string WstringToString(const std::wstring& wide);
 FMHOST_API std::wstring StringToWstring(const std::string& narrow);
 // The alarm type as text: "GroupID,AlarmID" ("5,1").
 FMHOST_API std::wstring changeAlarm2Wstring(const AlarmInfo_t& alarm);
+// A number as decimal text ("-1").
+FMHOST_API std::wstring changeNumber2Wstring(long number);
 
 }  // namespace Norvfm

@@ -21,6 +21,20 @@ int32_t CFMCallSMImpl::getServiceToken(SMCommon::SecurityToken& token) {
     return FM_OK;
 }
 
+int32_t CFMCallSMImpl::isInSuperUserGroup(const SMCommon::SecurityToken& token) {
+    ++m_superUserChecks;
+    host::Journal("CFMCallSMImpl::isInSuperUserGroup");
+    std::string user;
+    if (!host::CUserSecurity::instance()->UserOf(token, user)) return FM_FAIL;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_superUsers.count(user) != 0 ? FM_OK : FM_FAIL;
+}
+
+void CFMCallSMImpl::AddSuperUser(const std::string& user) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_superUsers.insert(user);
+}
+
 void CFMCallSMImpl::SetServiceUser(const std::string& user) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_serviceUser = user;
