@@ -2,11 +2,18 @@
 // added event and the knowledge entries) for 10000, 100000 and 200000 experiences: 100000 should cost
 // no more than about 12 times 10000. A baseline that only builds the lists the store's interface asks
 // for shows how the machine's allocator and caches alone scale over the same sizes.
+//
+// Cost of a batch delete of alarm name groups by a client outside the super-user group (the owner
+// check reads every stored group): 10000 ids among 100000 groups should cost no more than about 12
+// times 1000 among 10000. That read copies the whole store; a baseline that only copies and drops a
+// map of as many groups shows how the machine alone scales such a copy.
 #include <benchmark/benchmark.h>
 
 #include <list>
+#include <map>
 #include <memory>
 
+#include "fm_business/name_group_config_mgr.h"
 #include "fm_common/client_op_info.h"
 #include "fmtask/alm_attr_op.h"
 #include "host_service.h"
@@ -67,6 +74,56 @@ void BM_AddListsOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+Norvfm::AlarmNameGroupAttr_t MakeNameGroup(int32_t id, int32_t owner) {
+    Norvfm::AlarmNameGroupAttr_t group;
+    group.groupId = id;
+    group.owner = owner;
+    group.name = "link alarms";
+    group.members = {Norvfm::AlarmInfo_t{1, id % 1000}};
+    return group;
+}
+
+// Deletes the first range(0) of range(1) stored name groups, all the client's own; the deleted groups
+// are put back outside the timing.
+void BM_BatchDelNameGroupAttr(benchmark::State& state) {
+    const Norvfm::ClientOPInfo_t client;  // not a super user: the owner check reads every group
+    Norvfm::host::ResetAllServices();
+    Norvfm::CNameGroupConfigMgr* store = Norvfm::CNameGroupConfigMgr::instance();
+    for (int32_t id = 1; id <= static_cast<int32_t>(state.range(1)); ++id)
+        store->Put(MakeNameGroup(id, client.userId));
+    std::list<int32_t> ids;
+    for (int32_t id = 1; id <= static_cast<int32_t>(state.range(0)); ++id) ids.push_back(id);
+    for (auto _ : state) {
+        const int result = Norvfm::CAlmAttrOP::Instance()->batchDelNameGroupAttr(client, ids);
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        if (result != 33000) state.SkipWithError("batchDelNameGroupAttr failed");
+        for (int32_t id : ids) store->Put(MakeNameGroup(id, client.userId));
+        SettleHeap();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Norvfm::ShutDownLibrary();
+    Norvfm::host::ResetAllServices();
+}
+
+// Baseline: only the copy of range(1) stored groups that the owner check's read makes, and its release.
+void BM_CopyNameGroupsOnly(benchmark::State& state) {
+    std::map<int32_t, Norvfm::AlarmNameGroupAttr_t> stored;
+    for (int32_t id = 1; id <= static_cast<int32_t>(state.range(1)); ++id)
+        stored[id] = MakeNameGroup(id, Norvfm::ClientOPInfo_t().userId);
+    for (auto _ : state) {
+        std::map<int32_t, Norvfm::AlarmNameGroupAttr_t> copy = stored;
+        benchmark::DoNotOptimize(copy.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_CopyNameGroupsOnly)->Args({1000, 10000})->Args({10000, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchDelNameGroupAttr)
+    ->Args({1000, 10000})
+    ->Args({10000, 100000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAlarmExp)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddListsOnly)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 

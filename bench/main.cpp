@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, std::string>> pairs = {
         {"BM_AlmPtrCopyDrop", "BM_SharedPtrCopyDrop"},
         {"BM_AlmPtrMakeDrop", "BM_SharedPtrMakeDrop"},
+        {"BM_BatchDelNameGroupAttr", "BM_CopyNameGroupsOnly"},
     };
     std::printf("\nratios (items per second, measured / baseline):\n");
     for (const auto& entry : rates) {

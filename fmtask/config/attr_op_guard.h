@@ -7,17 +7,23 @@
 
 namespace Norvfm {
 
-// Runs the operation's work inside its function-trace scope; an exception is traced at level 5 with
-// the operation's own text and answered with FM_EXCEPTION.
+// Runs an operation's work; an exception is traced at level 5 with the operation's own text and
+// answered with FM_EXCEPTION.
 template <class Work>
-int GuardedOperation(const char* scope, const char* exceptionTrace, Work work) {
-    FuncTraceWrapper trace(scope);
+int GuardedCall(const char* exceptionTrace, Work work) {
     try {
         return work();
     } catch (...) {
         FMTRACE(TRACE_ERROR, "%s", exceptionTrace);
         return FM_EXCEPTION;
     }
+}
+
+// The same inside the operation's function-trace scope.
+template <class Work>
+int GuardedOperation(const char* scope, const char* exceptionTrace, Work work) {
+    FuncTraceWrapper trace(scope);
+    return GuardedCall(exceptionTrace, work);
 }
 
 }  // namespace Norvfm

@@ -4,11 +4,15 @@
 // redefinition rules live in the host's stores, which every operation reads and writes anew. Its
 // operations run on the calling thread and return a result code; no exception leaves one.
 //
-// Rights: no operation here checks the client's right; the host servant checks it before calling.
-// Only the knowledge write is audited.
+// Rights: the host servant checks the client's operation right before calling. The group changes
+// add the owner rule: only a group's owner or a member of the super-user group may delete or change
+// it. The knowledge write, the single group changes and the group batch deletes are audited.
 //
 // Locks: m_instMutex guards creation and Destroy only. The instance lock m_mutex is taken by the
-// level redefinition alone; no experience or knowledge operation takes a lock of its own.
+// level redefinition alone; no experience or knowledge operation takes a lock of its own. Each group
+// operation holds its store's named host lock ("CObjGroupConfigMgr", "CNameGroupConfigMgr") from
+// start to end, and its owner check takes it again on the same thread (the named locks allow that);
+// no group operation takes the other store's lock or the instance lock.
 #pragma once
 
 #include <ace/Thread_Mutex.h>
@@ -16,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <map>
 
 #include "fm_business/alm_knowlg_log.h"
 #include "fm_common/client_op_info.h"
@@ -79,6 +84,34 @@ class FMTASK_API CAlmAttrOP {
     int UpdateAlmKnowlg(const ClientOPInfo_t& client, const std::list<AlmKnowlg_t>& entries, int32_t flag,
                         AlmFailMap_t& failMap) const;
 
+    // --- Object groups and alarm name groups (alm_attr_op_group.cpp) ---
+    // Object-group operation types.
+    static constexpr long OBJ_GROUP_ADD = 115;
+    static constexpr long OBJ_GROUP_DEL = 116;
+    static constexpr long OBJ_GROUP_UPDATE = 117;
+    // Alarm-name-group operation types.
+    static constexpr long NAME_GROUP_ADD = 1;
+    static constexpr long NAME_GROUP_DEL = 2;
+    static constexpr long NAME_GROUP_UPDATE = 3;
+    //
+    // A single change adds (no owner check; the record's owner is kept), deletes or updates one
+    // group and is audited (kind 8) with the new id ("-1" when the add failed) or the group id. A
+    // refused owner check gives FM_FAIL without a store call; an unknown type gives FM_FAIL without
+    // an audit. A batch delete is refused whole when one group is foreign, and audited with the ids'
+    // count and the ids not deleted. The list change checks the owner of the listed groups for delete
+    // and update and is not audited. The reads check nothing.
+    int setObjectGroupAttr(const ClientOPInfo_t& client, long opType, ObjectGroupAttr_t& group,
+                           int32_t& newId);
+    int batchDelObjectGroupAttr(const ClientOPInfo_t& client, std::list<int32_t>& ids);
+    int queryObjectGroupAttrs(const ClientOPInfo_t& client, const std::list<int32_t>& ids,
+                              std::map<int32_t, ObjectGroupAttr_t>& groups);
+    int setSingleAlarmNameGroupAttr(const ClientOPInfo_t& client, long opType, AlarmNameGroupAttr_t& group,
+                                    int32_t& newId);
+    int setAlarmNameGroupAttrs(const ClientOPInfo_t& client, long opType,
+                               std::list<AlarmNameGroupAttr_t>& groups);
+    long getAllAlarmNameGroups(std::map<int32_t, AlarmNameGroupAttr_t>& groups);
+    int batchDelNameGroupAttr(const ClientOPInfo_t& client, std::list<int32_t>& ids);
+
     static std::atomic<CAlmAttrOP*> m_Instance;
     static ACE_Thread_Mutex m_instMutex;
 
@@ -89,6 +122,17 @@ class FMTASK_API CAlmAttrOP {
 
     // --- The instance (alm_attr_op.cpp) ---
     ACE_Thread_Mutex m_mutex;  // the instance lock: held only by the level redefinition
+
+    // --- Object groups and alarm name groups (alm_attr_op_group.cpp) ---
+    // Owner checks: true when the client may delete or change every listed group (an id no group
+    // carries passes; no id fails). They read the groups through the facade's own reads, which take
+    // the store's named lock again.
+    bool checkDBObjGroupOwner(const ClientOPInfo_t& client, const ObjectGroupAttr_t& group);
+    bool checkDBNameGroupOwner(const ClientOPInfo_t& client, const AlarmNameGroupAttr_t& group);
+    bool checkObjGroupOwner(const ClientOPInfo_t& client, const std::list<int32_t>& ids);
+    bool checkNameGroupOwner(const ClientOPInfo_t& client, const std::list<int32_t>& ids);
+    // True when the client's user is in the super-user group; the level redefinition asks it too.
+    bool AllNetworkRightCheck(const ClientOPInfo_t& client) const;
 };
 
 }  // namespace Norvfm

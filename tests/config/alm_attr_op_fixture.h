@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "call_journal.h"
 #include "fm_business/alarm_redefine_mgr.h"
 #include "fm_business/alm_knowlg_log.h"
+#include "fm_business/name_group_config_mgr.h"
+#include "fm_business/obj_group_config_mgr.h"
 #include "fm_common/alarm_exp_operator.h"
 #include "fm_common/alarm_exp_queryer.h"
 #include "fm_common/alm_exp_version_id.h"
@@ -41,6 +44,9 @@ inline const AlarmInfo_t kC{2, 7};
 
 struct CAlmAttrOPPeer {
     static ACE_Thread_Mutex& InstanceLock(CAlmAttrOP& op) { return op.m_mutex; }
+    static bool AllNetworkRightCheck(const CAlmAttrOP& op, const ClientOPInfo_t& client) {
+        return op.AllNetworkRightCheck(client);
+    }
 };
 
 class FaultyExpOperator : public CAlarmExpOperator {
@@ -159,6 +165,87 @@ class FaultyRedefineMgr : public CAlarmRedefineMgr {
     const FaultPlan& m_plan;
 };
 
+class FaultyObjGroupMgr : public CObjGroupConfigMgr {
+  public:
+    explicit FaultyObjGroupMgr(const FaultPlan& plan) : m_plan(plan) {}
+    int32_t addObjectGroupAttrs(const ClientOPInfo_t& client, ObjectGroupAttr_t& group,
+                                int32_t& newId) override {
+        return m_plan.Play("CObjGroupConfigMgr::addObjectGroupAttrs",
+                           [&] { return CObjGroupConfigMgr::addObjectGroupAttrs(client, group, newId); });
+    }
+    int32_t delObjectGroupAttrs(const ClientOPInfo_t& client, ObjectGroupAttr_t& group) override {
+        return m_plan.Play("CObjGroupConfigMgr::delObjectGroupAttrs",
+                           [&] { return CObjGroupConfigMgr::delObjectGroupAttrs(client, group); });
+    }
+    int32_t updateObjectGroupAttrs(const ClientOPInfo_t& client, ObjectGroupAttr_t& group) override {
+        return m_plan.Play("CObjGroupConfigMgr::updateObjectGroupAttrs",
+                           [&] { return CObjGroupConfigMgr::updateObjectGroupAttrs(client, group); });
+    }
+    int32_t batchDelGroupAttrs(const ClientOPInfo_t& client, std::list<int32_t>& ids,
+                               uint32_t& deleted) override {
+        return m_plan.Play("CObjGroupConfigMgr::batchDelGroupAttrs",
+                           [&] { return CObjGroupConfigMgr::batchDelGroupAttrs(client, ids, deleted); });
+    }
+    int32_t queryObjectGroupAttrs(const ClientOPInfo_t& client, const std::list<int32_t>& ids,
+                                  std::map<int32_t, ObjectGroupAttr_t>& groups) override {
+        return m_plan.Play("CObjGroupConfigMgr::queryObjectGroupAttrs",
+                           [&] { return CObjGroupConfigMgr::queryObjectGroupAttrs(client, ids, groups); });
+    }
+
+  private:
+    const FaultPlan& m_plan;
+};
+
+class FaultyNameGroupMgr : public CNameGroupConfigMgr {
+  public:
+    explicit FaultyNameGroupMgr(const FaultPlan& plan) : m_plan(plan) {}
+    int32_t addSingleNameGroupAttr(const ClientOPInfo_t& client, AlarmNameGroupAttr_t& group, int32_t& newId,
+                                   bool single) override {
+        return m_plan.Play("CNameGroupConfigMgr::addSingleNameGroupAttr", [&] {
+            return CNameGroupConfigMgr::addSingleNameGroupAttr(client, group, newId, single);
+        });
+    }
+    int32_t delSingleNameGroupAttr(const ClientOPInfo_t& client, AlarmNameGroupAttr_t& group,
+                                   bool single) override {
+        return m_plan.Play("CNameGroupConfigMgr::delSingleNameGroupAttr", [&] {
+            return CNameGroupConfigMgr::delSingleNameGroupAttr(client, group, single);
+        });
+    }
+    int32_t updateSingleNameGroupAttr(const ClientOPInfo_t& client, AlarmNameGroupAttr_t& group,
+                                      bool single) override {
+        return m_plan.Play("CNameGroupConfigMgr::updateSingleNameGroupAttr", [&] {
+            return CNameGroupConfigMgr::updateSingleNameGroupAttr(client, group, single);
+        });
+    }
+    int32_t addNameGroupAttrs(const ClientOPInfo_t& client,
+                              std::list<AlarmNameGroupAttr_t>& groups) override {
+        return m_plan.Play("CNameGroupConfigMgr::addNameGroupAttrs",
+                           [&] { return CNameGroupConfigMgr::addNameGroupAttrs(client, groups); });
+    }
+    int32_t delNameGroupAttrs(const ClientOPInfo_t& client,
+                              std::list<AlarmNameGroupAttr_t>& groups) override {
+        return m_plan.Play("CNameGroupConfigMgr::delNameGroupAttrs",
+                           [&] { return CNameGroupConfigMgr::delNameGroupAttrs(client, groups); });
+    }
+    int32_t updateNameGroupAttrs(const ClientOPInfo_t& client,
+                                 std::list<AlarmNameGroupAttr_t>& groups) override {
+        return m_plan.Play("CNameGroupConfigMgr::updateNameGroupAttrs",
+                           [&] { return CNameGroupConfigMgr::updateNameGroupAttrs(client, groups); });
+    }
+    int32_t batchDelGroupAttrs(const ClientOPInfo_t& client, std::list<int32_t>& ids,
+                               uint32_t& deleted) override {
+        return m_plan.Play("CNameGroupConfigMgr::batchDelGroupAttrs",
+                           [&] { return CNameGroupConfigMgr::batchDelGroupAttrs(client, ids, deleted); });
+    }
+    int32_t getAllAlarmNameGroups(std::map<int32_t, AlarmNameGroupAttr_t>& groups) override {
+        return m_plan.Play("CNameGroupConfigMgr::getAllAlarmNameGroups",
+                           [&] { return CNameGroupConfigMgr::getAllAlarmNameGroups(groups); });
+    }
+
+  private:
+    const FaultPlan& m_plan;
+};
+
 class AttrOpTest : public HostTest {
   protected:
     void SetUp() override {
@@ -169,6 +256,8 @@ class AttrOpTest : public HostTest {
         AlmExpVersionID::Install(std::make_unique<FaultyExpVersion>(m_faults));
         CAlmKnowlgLog::Install(std::make_unique<FaultyKnowlgLog>(m_faults));
         CAlarmRedefineMgr::Install(std::make_unique<FaultyRedefineMgr>(m_faults));
+        CObjGroupConfigMgr::Install(std::make_unique<FaultyObjGroupMgr>(m_faults));
+        CNameGroupConfigMgr::Install(std::make_unique<FaultyNameGroupMgr>(m_faults));
         m_client = MakeClient("alice", 7, 321);
     }
 
