@@ -43,10 +43,13 @@ void CFMAudit::handleSingleAudit(int32_t result, int32_t kind, const std::wstrin
     writeRecord(record);
 }
 
-void CFMAudit::handleSysAudit(int32_t result, uint32_t itemCount, int32_t, int32_t key, int32_t) {
+void CFMAudit::handleSysAudit(int32_t result, uint32_t itemCount, int32_t failedCount, int32_t key,
+                              int32_t last) {
     AuditRecord record;
     record.form = "system";
     record.itemCount = itemCount;
+    record.failedCount = static_cast<uint32_t>(failedCount);
+    record.sysLast = last;
     record.result = result;
     record.resultSet = true;
     record.sysKey = key;

@@ -34,7 +34,8 @@ struct FMHOST_API AuditRecord {
     std::wstring description;
     std::wstring target;
     std::string source;
-    int32_t sysKey = 0;  // the system audit's key
+    int32_t sysKey = 0;   // the system audit's key
+    int32_t sysLast = 0;  // the system audit's last argument
 };
 
 class FMHOST_API CFMAudit {
@@ -49,8 +50,8 @@ class FMHOST_API CFMAudit {
     virtual void handleSingleAudit(int32_t result, int32_t kind, const std::wstring& detail,
                                    const CommAuditInfo& body, const std::string& extra, int32_t count);
     // The system's own audit (the periodic auto-confirm).
-    virtual void handleSysAudit(int32_t result, uint32_t itemCount, int32_t param1, int32_t key,
-                                int32_t param2);
+    virtual void handleSysAudit(int32_t result, uint32_t itemCount, int32_t failedCount, int32_t key,
+                                int32_t last);
     // Keeps a finished record; the scope (tagFMAuditInfo) writes its record through it.
     virtual void writeRecord(const AuditRecord& record);
 
