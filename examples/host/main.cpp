@@ -1,7 +1,9 @@
 // The example host: starts the host stand-in, loads the task library and runs its main job, the road
 // of an alarm, end to end in the host's start-up and shutdown order. Like a host built against the
 // library it is linked with libfmtask; it also opens the library by path and checks that its export
-// table holds the entry points a host resolves, listed in examples/host/exports.txt.
+// table holds the entry points a host resolves, listed in examples/host/exports.txt. Before the
+// road it plays the automatic-task manager: it resolves getExportObj in the library, and runs the
+// auto-confirm task once through the manager's interface alone.
 //
 // Usage: fmtask-host [engines (4)] [records (100000)] [--no-correlation] [--library PATH] [--print-exports]
 // Exits non-zero when the counts of the summary do not add up.
@@ -17,9 +19,12 @@
 #include <string>
 
 #include "alarm_road.h"
+#include "fm_auto_task_manager/auto_task_base.h"
+#include "fm_business/auto_ack_alarm.h"
 #include "fm_common/central_cfg.h"
 #include "fm_common/debug_file.h"
 #include "fm_correlate_common/cor_rule_log.h"
+#include "fm_persistence/cur_alm_mgr.h"
 #include "fmdb_common/db_maintain.h"
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/correlate_task.h"
@@ -27,6 +32,7 @@
 #include "fmtask/result_codes.h"
 #include "fmtask/sm_event_process_task.h"
 #include "host_service.h"
+#include "shut_down.h"
 
 namespace {
 
@@ -193,6 +199,53 @@ bool CheckExports(const std::string& library, const std::string& list) {
     return ok && checked > 0;
 }
 
+// The automatic-task manager's part: the task from the library's getExportObj, Init, one scheduled
+// run (id -1) and its task information read back. Three current alarms are due for the periodic
+// acknowledgement. True when the run's information says it succeeded.
+bool RunAutoConfirm(const std::string& library) {
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) {
+        std::fprintf(stderr, "host: cannot load %s: %s\n", library.c_str(), dlerror());
+        return false;
+    }
+    using ExportObj = Norvfm::QVFMAutoTaskBase* (*)();
+    auto getExportObj = reinterpret_cast<ExportObj>(dlsym(handle, "getExportObj"));
+    dlclose(handle);  // still loaded: the host is linked with it
+    Norvfm::QVFMAutoTaskBase* task = getExportObj ? getExportObj() : nullptr;
+    if (!task) {
+        std::fprintf(stderr, "host: no auto-confirm task from getExportObj\n");
+        return false;
+    }
+
+    Norvfm::QVFMAutoAckAlarm* rules = Norvfm::QVFMAutoAckAlarm::instance();
+    Norvfm::AutoAckAttr_t periodic;
+    periodic.type = Norvfm::AUTO_ACK_PERIODIC;
+    periodic.ruleId = rules->allocateRuleId();
+    rules->AddAutoAckRule(periodic);
+    rules->SetDelayTimeRule([](const Norvfm::AlmRecord_t&) { return true; });
+    for (int32_t id = 1; id <= 3; ++id) {
+        Norvfm::AlmPtr alarm(new Norvfm::AlmRecord_t);
+        alarm->logId = id;
+        alarm->csn = id;
+        Norvfm::CurAlmMgr::instance()->AddAlarm(alarm);
+    }
+
+    Norvfm::TimerParam timer;
+    Norvfm::TaskFlag flag;
+    NorvTask::tagTaskInfo schedule;
+    const long init = task->Init(timer, flag, schedule);
+    const long start = init == Norvfm::FM_OK ? task->startTask(-1, schedule) : init;
+    Norvfm::ProductTaskInfo info;
+    const long read = task->getTaskInfo(-1, info);
+    std::printf(
+        "host: auto-confirm task \"%s\" daily at %s: Init %ld, startTask %ld; task information: "
+        "status %d, progress %d%%, \"%s\"\n",
+        static_cast<const char*>(schedule.taskName), static_cast<const char*>(schedule.startTime), init,
+        start, static_cast<int>(info.status), static_cast<int>(info.progress), info.resultText.c_str());
+    return init == Norvfm::FM_OK && start == Norvfm::FM_OK && read == Norvfm::FM_OK && info.status == 4 &&
+           info.progress == 100 && !info.resultText.empty();
+}
+
 long PeakResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -239,6 +292,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!CheckExports(library, FMTASK_EXPORT_LIST)) return 1;
+    if (!RunAutoConfirm(library)) {
+        std::fprintf(stderr, "host: the auto-confirm run gave no task information\n");
+        Norvfm::ShutDownLibrary();
+        return 1;
+    }
 
     // Before the correlation task starts: it loads the inner rules when it is created.
     ExampleDatabase database;

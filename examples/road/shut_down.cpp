@@ -10,6 +10,7 @@
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/alm_persist_buffer_mgr.h"
 #include "fmtask/alm_rec_task.h"
+#include "fmtask/auto_confirm_task.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"
 #include "fmtask/excute_rule_plugin.h"
@@ -47,6 +48,8 @@ void ShutDownLibrary(const ShutDownSteps& steps) {
     // them, Destroy alone would leave them), looked up without creating the registry.
     if (CExcuteRulePluginMgr* rules = CExcuteRulePluginMgr::m_Instance.load()) rules->fini();
     CExcuteRulePluginMgr::Destroy();
+    // Its runs use the operation task.
+    QVFMAutoConfirmTaskImpl::destroy();
     CAlmOperateTask::Destroy();
     CAlmAttrOP::Destroy();
     // Looked up without creating it; a destroyed manager stays valid for such a pointer.

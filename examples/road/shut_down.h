@@ -21,9 +21,9 @@ struct ShutDownSteps {
 // deleted), the receive task (its stop sets every engine buffer's exit flag), the correlation task
 // (after every engine buffer's exit flag is set, also when there was no receive task), the
 // MO-delete task, the deleted-MO buffers, the rule-action registry (fini, then Destroy), the
-// operation task, the configuration facade, the persistence buffer (wakeUpThread, the consumer
-// joined, destroy), then the internal singletons; finally gives the service flag back the value it
-// had.
+// auto-confirm task (its runs use the operation task), the operation task, the configuration
+// facade, the persistence buffer (wakeUpThread, the consumer joined, destroy), then the internal
+// singletons; finally gives the service flag back the value it had.
 void ShutDownLibrary(const ShutDownSteps& steps = ShutDownSteps());
 
 }  // namespace Norvfm

@@ -15,6 +15,7 @@
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/alm_persist_buffer_mgr.h"
 #include "fmtask/alm_rec_task.h"
+#include "fmtask/auto_confirm_task.h"
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"
 #include "fmtask/excute_rule_plugin.h"
@@ -124,6 +125,32 @@ struct CExcuteRulePluginMgrPeer {
     static void PutNull(CExcuteRulePluginMgr& registry, const std::string& name) {
         ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(registry.m_lock);
         registry.m_plugins[name] = nullptr;
+    }
+};
+
+struct QVFMAutoConfirmTaskImplPeer {
+    static bool Alive() { return QVFMAutoConfirmTaskImpl::m_pInstance.load() != nullptr; }
+    static void SetTaskFlag(QVFMAutoConfirmTaskImpl& task, bool set) { task.m_bTaskFlag = set; }
+    static int Run(QVFMAutoConfirmTaskImpl& task, long taskId) { return task.AutoConfirmByTime(taskId); }
+    static long TransformInfo(QVFMAutoConfirmTaskImpl& task, const std::string& param,
+                              std::list<AutoAckAttr_t>& rules) {
+        return task.transformInfo(param, rules);
+    }
+    // The whole stored record, fields the manager's interface does not return included.
+    static bool Stored(long taskId, ProductTaskInfo& info) {
+        ACE_Read_Guard<ACE_RW_Thread_Mutex> guard(QVFMAutoConfirmTaskImpl::m_mapProductTaskInfoMutex);
+        auto it = QVFMAutoConfirmTaskImpl::m_mapProductTaskInfo.find(static_cast<int32_t>(taskId));
+        if (it == QVFMAutoConfirmTaskImpl::m_mapProductTaskInfo.end()) return false;
+        info = it->second;
+        return true;
+    }
+    // The class keeps its task information and result texts for the life of the process; a test
+    // starts without any.
+    static void Forget() {
+        ACE_Write_Guard<ACE_RW_Thread_Mutex> guard(QVFMAutoConfirmTaskImpl::m_mapProductTaskInfoMutex);
+        QVFMAutoConfirmTaskImpl::m_mapProductTaskInfo.clear();
+        QVFMAutoConfirmTaskImpl::m_mapTaskError.clear();
+        QVFMAutoConfirmTaskImpl::m_stTaskInfo = ProductTaskInfo();
     }
 };
 
