@@ -40,6 +40,7 @@ int CSysMaintain::ProcessSysEvent(Norvem::EventBase& event) const {
     static const EventRow kRows[] = {
         {"SecurityManagerEvent", &CSysMaintain::ProcessSMEvent, true},
         {"SecurityManagerEventInternal", &CSysMaintain::ProcessSMEvent, true},
+        {"fmOtherNotify", &CSysMaintain::ProcessThresholdExportEvent, true},
     };
     try {
         const std::string type = event.getEventType();

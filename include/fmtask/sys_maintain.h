@@ -39,6 +39,11 @@ class FMTASK_API CSysMaintain {
     // "fmOtherNotify" events, FM_OK for the others; FM_EXCEPTION when a handler threw.
     int ProcessSysEvent(Norvem::EventBase& event) const;
 
+    // --- Resource, threshold and pre-processing events (sys_maintain_resource.cpp) ---
+    // The link to the event manager broke: the security-event thread refreshes every user's rights
+    // later (nothing when there is no such thread).
+    void ProcessEMBroken() const;
+
   private:
     friend struct test::CSysMaintainPeer;
 
@@ -67,6 +72,10 @@ class FMTASK_API CSysMaintain {
     static int32_t SMUserBeLogout(void* pArg);
     static int32_t SMSystemModeSwitch(void* pArg);
     static int32_t SMAllLiveSessionID(void* pArg);
+
+    // --- Resource, threshold and pre-processing events (sys_maintain_resource.cpp) ---
+    // A threshold export of the alarm or event log starts or ends: the log's delete status follows.
+    int ProcessThresholdExportEvent(Norvem::EventBase& event) const;
 
     static std::atomic<CSysMaintain*> m_pInstance;
     static ACE_Thread_Mutex m_instMutex;
