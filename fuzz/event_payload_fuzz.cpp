@@ -25,11 +25,15 @@
 #include "em_client/event_fields.h"
 #include "em_client/orb_init.h"
 #include "em_stub/event_attribute_type_mismatch.h"
+#include "fm_business/alm_query_task.h"
 #include "fm_client/alm_info_notify.h"
 #include "fm_client/fm_name_value_event.h"
 #include "fm_common/common_event_sender.h"
 #include "fm_common/string_convert.h"
+#include "fm_common/user_id_maintain.h"
 #include "fmtask/fm_del_ne_event.h"
+#include "fmtask/sys_maintain.h"
+#include "maintenance/sys_event_payloads.h"
 #include "sm_client/security_manager_event.h"
 
 using namespace Norvfm;
@@ -376,24 +380,46 @@ void UseUsers(const SMCommon::UserNameSeq& users) {
 
 void ReadSecurityManagerPayloads(const Norvem::EventBase& received) {
     const SecurityManagerEvent event(received);
-    const CORBA::Any& data = event.getAdditionalData();
     const SMCommon::ManagedSOUpdate* update = nullptr;
-    if ((data >>= update) && update) UseUsers(update->users);
+    if (ReadSMPayload(event, update) == PayloadRead::Ok) UseUsers(update->users);
     const InterSM::ManagedSOUpdateAppend* append = nullptr;
-    if ((data >>= append) && append) UseUsers(append->users);
+    if (ReadSMPayload(event, append) == PayloadRead::Ok) UseUsers(append->users);
     const SMCommon::UserNameSeq* users = nullptr;
-    if ((data >>= users) && users) UseUsers(*users);
+    if (ReadSMPayload(event, users) == PayloadRead::Ok) UseUsers(*users);
     const SMCommon::LogoutEventInfo* logout = nullptr;
-    if ((data >>= logout) && logout) {
+    if (ReadSMPayload(event, logout) == PayloadRead::Ok) {
         UseWide(logout->name.in());
         g_sink += static_cast<size_t>(logout->sessionId);
     }
     const Common::ULongSeq* sessions = nullptr;
-    if ((data >>= sessions) && sessions) {
+    if (ReadSMPayload(event, sessions) == PayloadRead::Ok) {
         for (CORBA::ULong i = 0; i < sessions->length(); ++i) g_sink += (*sessions)[i];
     }
     CORBA::Long mode = 0;
-    if (data >>= mode) g_sink += static_cast<size_t>(mode);
+    if (ReadSMModeIndicator(event, mode)) g_sink += static_cast<size_t>(mode);
+}
+
+// The payload through the dispatcher under every event type it knows, with every (main, sub) pair
+// of the security manager that reads a payload. The jobs it queues run on the task manager's worker.
+void DispatchSystemEvents(const CORBA::Any& payload) {
+    static const char* const kTypes[] = {"SecurityManagerEvent",
+                                         "SecurityManagerEventInternal",
+                                         "fmOtherNotify",
+                                         "EventFmpreToFm",
+                                         "EAMEvent",
+                                         "OID_FDN_RELATION_CHANGE"};
+    static const int16_t kPairs[][2] = {{3, 6}, {3, 8}, {2, 25}, {2, 14}, {2, 7}, {1, 2}, {1, 3}, {1, 7}};
+    for (const char* type : kTypes) {
+        for (const auto& pair : kPairs) {
+            SecurityManagerEvent event;
+            event.setEventType(type);
+            event.setMainType(pair[0]);
+            event.setSubType(pair[1]);
+            event.setAdditionalData(payload);
+            Norvem::EventBase received = event;
+            g_sink += static_cast<size_t>(CSysMaintain::Instance()->ProcessSysEvent(received));
+        }
+    }
 }
 
 void ReadEamPayloads(const Norvem::EventBase& received) {
@@ -486,6 +512,11 @@ void ReadDeleteNeEvent(const Norvem::EventBase& received) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Norvem::InitORB();
     TraceClient::SetSinkCapacity(16);
+    // The host's user ids and queries, so the dispatched events reach past their service checks.
+    static CUserIDMaintain users;
+    static CAlmQueryTask queries;
+    g_UserMaintain = &users;
+    g_AlarmQueryTask = &queries;
     return 0;
 }
 
@@ -521,6 +552,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         ReadFields(received);
         ReadDeleteNeEvent(received);
+        DispatchSystemEvents(payload);
 
         // Sending copies the event and looks for tokens inside the payload.
         CCommonEventSender::instance()->sendEMEvent(received, "fuzz");

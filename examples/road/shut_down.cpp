@@ -17,6 +17,7 @@
 #include "fmtask/mo_delete_process.h"
 #include "fmtask/ne_syn_task.h"
 #include "fmtask/sm_event_process_task.h"
+#include "fmtask/sys_maintain.h"
 
 namespace Norvfm {
 
@@ -24,6 +25,8 @@ void ShutDownLibrary(const ShutDownSteps& steps) {
     CFMServiceFlag* flag = CFMServiceFlag::instance();
     const int before = flag->getServiceStatus();
     flag->setServiceStatus(FM_SERVICE_STOPPING);
+    // The dispatcher first: it feeds the security-event thread and the task manager's worker.
+    CSysMaintain::Destroy();
     // The tasks the host constructed itself: unpublished first, so no producer finds them any more,
     // then deleted (each stops its thread after the pass in progress). Taken under one lock, so two
     // shutdowns at once delete each task once.

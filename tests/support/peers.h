@@ -20,9 +20,25 @@
 #include "fmtask/deleted_mo_buffer.h"
 #include "fmtask/excute_rule_plugin.h"
 #include "fmtask/mo_delete_process.h"
+#include "fmtask/sys_maintain.h"
+#include "sm_client/security_manager_event.h"
 
 namespace Norvfm {
 namespace test {
+
+struct CSysMaintainPeer {
+    static bool Alive() { return CSysMaintain::m_pInstance.load() != nullptr; }
+    static int SOCreated(const SecurityManagerEvent& event) {
+        return CSysMaintain::Instance()->ProcessSMSOCreated(event);
+    }
+    static int SODeleted(const SecurityManagerEvent& event) {
+        return CSysMaintain::Instance()->ProcessSMSODeleted(event);
+    }
+    // The workers, as the task manager's worker runs them.
+    static int32_t UserBeLogout(void* arg) { return CSysMaintain::SMUserBeLogout(arg); }
+    static int32_t SystemModeSwitch(void* arg) { return CSysMaintain::SMSystemModeSwitch(arg); }
+    static int32_t AllLiveSessionID(void* arg) { return CSysMaintain::SMAllLiveSessionID(arg); }
+};
 
 struct CAlmRecTaskPeer {
     static bool Alive() { return CAlmRecTask::m_AlmRceTask.load() != nullptr; }
