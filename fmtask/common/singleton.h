@@ -61,22 +61,6 @@ class SingletonLease {
     SingletonGate* m_gate = nullptr;
 };
 
-// The host's lookup of a singleton the library's threads lease: creates the instance when there is
-// none, also after a destroy (a creation by the host starts a new start-up for the leases).
-template <class T, class Make>
-T* HostInstance(std::atomic<T*>& instance, ACE_Thread_Mutex& mutex, Make make) {
-    T* object = instance.load(std::memory_order_acquire);
-    if (object) return object;
-    ACE_Guard<ACE_Thread_Mutex> guard(mutex);
-    object = instance.load(std::memory_order_relaxed);
-    if (!object) {
-        HostCreations().fetch_add(1);
-        object = make();
-        instance.store(object, std::memory_order_release);
-    }
-    return object;
-}
-
 // The lookup of the library's own threads. The count of users goes up before the instance is read
 // (both sequentially consistent), so a destroy that unpublished the instance sees every lease taken
 // on it. With mayCreate false, or once the host destroyed the singleton, nothing is created and the
@@ -140,6 +124,16 @@ T* DoubleCheckedInstance(std::atomic<T*>& instance, ACE_Thread_Mutex& mutex, Mak
         instance.store(object, std::memory_order_release);
     }
     return object;
+}
+
+// The host's lookup of a singleton the library's threads lease: creates the instance when there is
+// none, also after a destroy (a creation by the host starts a new start-up for the leases).
+template <class T, class Make>
+T* HostInstance(std::atomic<T*>& instance, ACE_Thread_Mutex& mutex, Make make) {
+    return DoubleCheckedInstance(instance, mutex, [&make] {
+        HostCreations().fetch_add(1);
+        return make();
+    });
 }
 
 // Unpublishes the instance under the class mutex and hands it to the caller, who deletes it
