@@ -347,9 +347,10 @@ void CAlmRecTask::setFetchAlmFlag(bool bFetch) {
             return;
         }
         if (!m_bPassBusy) return;
-        FMTRACE(TRACE_DETAIL, "CAlmRecTask::setFetchAlmFlag, waiting for the receive pass under way");
-        // Bounded by the os clock and by the number of steps, whichever ends first.
+        // Bounded by the os clock and by the number of steps, whichever ends first. The deadline is
+        // read before the trace, so a clock that moves once the wait is announced is counted.
         const int32_t deadline = GetCurrentUtcTime() + kPauseWaitSeconds;
+        FMTRACE(TRACE_DETAIL, "CAlmRecTask::setFetchAlmFlag, waiting for the receive pass under way");
         for (int32_t step = 0; m_bPassBusy; ++step) {
             if (step >= kPauseWaitSeconds || GetCurrentUtcTime() >= deadline) {
                 FMTRACE(TRACE_WARNING,
