@@ -28,6 +28,7 @@
 #include "fm_business/alm_query_task.h"
 #include "fm_client/alm_info_notify.h"
 #include "fm_client/fm_name_value_event.h"
+#include "fm_common/comment_changed_event.h"
 #include "fm_common/common_event_sender.h"
 #include "fm_common/string_convert.h"
 #include "fm_common/user_id_maintain.h"
@@ -483,6 +484,12 @@ void ReadFields(const Norvem::EventBase& received) {
     }
     try {
         g_sink += static_cast<size_t>(EAMEvent(received).getClassID());
+    } catch (const Norvem::EventAttributeTypeMismatch&) {
+    }
+    try {
+        const CCommentChangedEvent comment(received);
+        g_sink += static_cast<size_t>(comment.getType()) + static_cast<size_t>(comment.getlCsn()) +
+                  static_cast<size_t>(comment.getlLogType());
     } catch (const Norvem::EventAttributeTypeMismatch&) {
     }
 }

@@ -178,6 +178,18 @@ class FMTASK_API CAlmOperateTask {
     int CheckCurrentAlmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
                            FailMap_t& failMap);
 
+    // --- Alarm-list lock (alm_operate_task_lock.cpp) ---
+    // Lock (unlock) the alarm lists of the ids in the current-alarm service and announce every
+    // affected alarm with a comment-change event (type 4 locked, 5 unlocked; its list id, log type
+    // 1), one event per alarm. The service's result, whatever became of the events; the service
+    // files the ids that failed. FM_LOCK_FUNC_DISABLED with nothing done when the settings switch the
+    // feature off. Neither the client nor the count is consulted (the count is left unchanged): the
+    // host's servant checks the client's right before it calls.
+    int lockAlmList(const ClientOPInfo_t& client, const std::list<int32_t>& listIds, FailMap_t& failMap,
+                    unsigned int& count) const;
+    int unlockAlmList(const ClientOPInfo_t& client, const std::list<int32_t>& listIds, FailMap_t& failMap,
+                      unsigned int& count) const;
+
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Applies the changes in order, each to the alarms of its csns: log type 1 or 3 to the current
     // alarms (and the csns no longer current to the alarm log), 2 to the event log; any other type
@@ -299,6 +311,13 @@ class FMTASK_API CAlmOperateTask {
     // there yet.
     void filterByShieldRule(const AlmList& alarms, std::list<int32_t>& missing,
                             std::set<int32_t>& inMissing) const;
+
+    // --- Alarm-list lock (alm_operate_task_lock.cpp) ---
+    // Sends one comment-change event of the type (4 or 5, else FM_PARA_ERROR) per alarm, in list
+    // order; an alarm whose event cannot be built or sent is traced and the rest still go. Without a
+    // supplier nothing is sent, but the alarms count as announced. By the alarms announced: all
+    // FM_OK (also for none), none FM_FAIL, else FM_HOK.
+    long notifyChangeLockIdentifier(const AlmList& alarms, int type) const;
 
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Hands the match keys of the alarms before and after a change to merge matching, then clear

@@ -47,4 +47,12 @@ constexpr EventField Addition{3, "Addition"};        // string
 constexpr int32_t Count = 4;
 }  // namespace AlmInfoNotifyFields
 
+// CCommentChangedEvent (fm_common): comments and manual notifications, alarm-list locks.
+namespace CommentChangedEventFields {
+constexpr EventField Type{0, "Type"};        // CORBA::Long
+constexpr EventField Csn{1, "lCsn"};         // CORBA::Long
+constexpr EventField LogType{2, "LogType"};  // CORBA::Long
+constexpr int32_t Count = 3;
+}  // namespace CommentChangedEventFields
+
 }  // namespace Norvem

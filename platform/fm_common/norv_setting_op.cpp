@@ -22,4 +22,8 @@ bool CNorvSettingOP::getSendCorAlmToNBFlag() {
     return m_sendCorAlmToNB;
 }
 
+bool CNorvSettingOP::enableAlmListLockFunc() const {
+    return m_almListLock;
+}
+
 }  // namespace Norvfm

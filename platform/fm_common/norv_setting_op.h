@@ -23,6 +23,8 @@ class FMHOST_API CNorvSettingOP {
     virtual bool isNeedFilterByNE();
     // Whether raised correlated alarms are sent to the northbound interface.
     virtual bool getSendCorAlmToNBFlag();
+    // Whether operators may lock alarm lists.
+    virtual bool enableAlmListLockFunc() const;
 
     // --- stand-in control (tests, example host) ---
     // Settings, written by the host or a test.
@@ -30,12 +32,14 @@ class FMHOST_API CNorvSettingOP {
     void setC1ValueRuleExistTime(int32_t seconds) { m_c1ExistTime = seconds; }
     void setNeedFilterByNE(bool on) { m_needFilterByNE = on; }
     void setSendCorAlmToNBFlag(bool on) { m_sendCorAlmToNB = on; }
+    void setAlmListLockFunc(bool on) { m_almListLock = on; }
 
   private:
     std::atomic<int> m_corEngineNum{4};
     std::atomic<int32_t> m_c1ExistTime{300};
     std::atomic<bool> m_needFilterByNE{false};
     std::atomic<bool> m_sendCorAlmToNB{false};
+    std::atomic<bool> m_almListLock{true};
 };
 
 }  // namespace Norvfm

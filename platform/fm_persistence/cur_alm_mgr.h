@@ -125,6 +125,12 @@ class FMHOST_API CurAlmMgr {
     virtual void visitAlarmList(AlarmVisitor& visitor);
     // Traces the numbers of alarms held in memory.
     virtual void outputMemInfo();
+    // Locks (unlocks) the alarm lists of the ids: a list is known while a current alarm carries its
+    // id. `affected` receives copies of the current alarms of each list whose state changed (a list
+    // already in that state adds none); an unknown id is filed under FM_REC_NOT_FOUND. The batch
+    // result of this call's filings.
+    virtual int32_t lockAlmList(std::list<int32_t> ids, AlmList& affected, FailMap_t& failMap);
+    virtual int32_t unlockAlmList(std::list<int32_t> ids, AlmList& affected, FailMap_t& failMap);
 
     // --- stand-in control (tests, example host) ---
     // Scripts the reply of queryAlarmIndex (FM_OK: answer from the store).
@@ -137,6 +143,7 @@ class FMHOST_API CurAlmMgr {
     // The stored handle (shared, not copied), or an empty handle.
     AlmPtr FindAlarm(int32_t logId) const;
     size_t AlarmCount() const;
+    bool IsListLocked(int32_t listId) const;
     AlmList AllAlarms() const;
     // The flags the clears were given, and how often the store was written (for tests).
     std::vector<long> ClearFlags() const;
@@ -162,6 +169,7 @@ class FMHOST_API CurAlmMgr {
     // Visits copies of the alarms a chunk at a time (each chunk copied under the store's lock and
     // visited outside it), in log-id order.
     void visitInChunks(const std::map<int32_t, AlmPtr>& alarms, AlarmVisitor& visitor);
+    int32_t changeListLock(bool lock, const std::list<int32_t>& ids, AlmList& affected, FailMap_t& failMap);
     int32_t setAckState(bool ack, int32_t userId, int32_t time, const std::list<int32_t>& ids,
                         FailMap_t& failMap);
 
@@ -169,6 +177,7 @@ class FMHOST_API CurAlmMgr {
     std::map<int32_t, AlmPtr> m_alarms;      // by log id
     std::map<int32_t, AlmPtr> m_listAlarms;  // the merged lists' alarms, by log id
     std::set<int32_t> m_durationMarks;       // log ids of list alarms marked as duration alarms
+    std::set<int32_t> m_lockedLists;         // alarm-list ids
     std::vector<long> m_clearFlags;
     size_t m_storeCount = 0;
     std::atomic<bool> m_dumpingLogs{false};

@@ -106,6 +106,9 @@ struct CAlmOperateTaskPeer {
                                      std::list<AlarmAttribute_t>& attrs) {
         task.tranlateAlm2AttrList(root, masked, attrs);
     }
+    static long NotifyChangeLockIdentifier(const CAlmOperateTask& task, const AlmList& alarms, int type) {
+        return task.notifyChangeLockIdentifier(alarms, type);
+    }
     // The duration alarms, read under their mutex.
     static std::set<long> DurationAlarmIds(CAlmOperateTask& task) {
         ACE_Guard<ACE_Thread_Mutex> guard(task.m_duration.m_durationMutex);

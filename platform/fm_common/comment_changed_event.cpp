@@ -1,0 +1,39 @@
+#include "fm_common/comment_changed_event.h"
+
+namespace Norvfm {
+
+namespace Fields = Norvem::CommentChangedEventFields;
+
+CCommentChangedEvent::CCommentChangedEvent() : FieldEvent(Fields::Count) {
+    setPartition(0);
+    setSourceClass("MyCommentChangedSourceClass");
+    setEventType("CommentChangedEvent");
+    setType(0);
+    setlCsn(0);
+    setlLogType(0);
+}
+
+CCommentChangedEvent::CCommentChangedEvent(const Norvem::EventBase& event) : FieldEvent(event) {}
+
+CCommentChangedEvent::~CCommentChangedEvent() = default;
+
+int32_t CCommentChangedEvent::getType() const {
+    return longField(Fields::Type);
+}
+void CCommentChangedEvent::setType(int32_t type) {
+    putLong(Fields::Type, type);
+}
+int32_t CCommentChangedEvent::getlCsn() const {
+    return longField(Fields::Csn);
+}
+void CCommentChangedEvent::setlCsn(int32_t csn) {
+    putLong(Fields::Csn, csn);
+}
+int32_t CCommentChangedEvent::getlLogType() const {
+    return longField(Fields::LogType);
+}
+void CCommentChangedEvent::setlLogType(int32_t logType) {
+    putLong(Fields::LogType, logType);
+}
+
+}  // namespace Norvfm
