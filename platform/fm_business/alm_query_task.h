@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <set>
 
+#include "fm_client/alm_record.h"
 #include "fmhost_export.h"
+#include "fmtask/fail_map.h"
 
 namespace Norvfm {
 
@@ -15,6 +18,11 @@ class FMHOST_API CAlmQueryTask {
 
     // Closes the open query of a session.
     virtual void CloseClientQuery(int32_t sessionId);
+    // Appends copies of the records of the csns, each once in the order given: from the event log
+    // for log type 3, else from the alarm log. A csn with no record is filed under FM_REC_NOT_FOUND.
+    // FM_OK.
+    virtual int32_t queryListAlmEvtsByCsns(const std::list<int32_t>& csns, int logType,
+                                           std::list<AlmRecord_t>& records, FailMap_t& failMap);
 
     // --- stand-in control (tests, example host) ---
     void OpenQuery(int32_t sessionId);

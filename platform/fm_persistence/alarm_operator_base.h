@@ -44,6 +44,9 @@ class FMHOST_API CAlarmOperatorBase {
     // or a value does not fit its field (then every csn is filed under FM_PARA_ERROR and nothing
     // changes).
     virtual int32_t setAlmAttr(const AlarmAttribute_t& attr, FailMap_t& failMap);
+    // Sets the identifier of the csn's records to the value; FM_REC_NOT_FOUND when the log holds
+    // no record of the csn. Every call is recorded.
+    virtual int32_t modifyAlarmIdentifier(int32_t csn, int32_t identifier, int32_t value);
     // Serialises the changes of callers that change a record in several steps. The service's own
     // operations never take it (it is not recursive).
     ACE_Thread_Mutex m_mutex;
@@ -51,6 +54,11 @@ class FMHOST_API CAlarmOperatorBase {
     // --- stand-in control (tests, example host) ---
     // Rows written, and the row store itself.
     void AddRow(const AlmPtr& row) { m_rows.Add(row); }
+    // Copies of the newest row of each csn, in the order given (the other stand-ins read the logs
+    // through it); results as findRows.
+    int32_t RowsOf(const std::list<int32_t>& csns, std::list<AlmRecord_t>& rows, FailMap_t& failMap) {
+        return findRows(csns, rows, failMap);
+    }
     const host::BoundedLog<AlmPtr>& Rows() const { return m_rows; }
     bool DeleteBusy() const { return m_deleteBusy; }
     // What the NE FDN changes were given.
@@ -62,6 +70,14 @@ class FMHOST_API CAlarmOperatorBase {
     };
     const host::BoundedLog<NefdnUpdate>& NefdnUpdates() const { return m_nefdnUpdates; }
     const host::BoundedLog<std::map<int32_t, int32_t>>& FdnIdUpdates() const { return m_fdnIdUpdates; }
+    // The identifier changes asked for, in call order, with their results.
+    struct IdentifierChange {
+        int32_t csn;
+        int32_t identifier;
+        int32_t value;
+        int32_t result;
+    };
+    const host::BoundedLog<IdentifierChange>& IdentifierChanges() const { return m_identifierChanges; }
 
   protected:
     // Copies of the newest row of each csn given, by csn; a csn with no row is filed under
@@ -75,6 +91,7 @@ class FMHOST_API CAlarmOperatorBase {
     host::BoundedLog<AlmPtr> m_rows{10000};
     host::BoundedLog<NefdnUpdate> m_nefdnUpdates{1000};
     host::BoundedLog<std::map<int32_t, int32_t>> m_fdnIdUpdates{1000};
+    host::BoundedLog<IdentifierChange> m_identifierChanges{10000};
 
   private:
     const char* m_name;

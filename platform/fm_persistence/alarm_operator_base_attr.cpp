@@ -39,6 +39,15 @@ int32_t CAlarmOperatorBase::setAlmAttr(const AlarmAttribute_t& attr, FailMap_t& 
     return FileMissing(attr.lstCsn, found, failMap);
 }
 
+int32_t CAlarmOperatorBase::modifyAlarmIdentifier(int32_t csn, int32_t identifier, int32_t value) {
+    host::Journal(std::string(m_name) + "::modifyAlarmIdentifier", std::to_string(csn));
+    bool found = false;
+    m_rows.ForEach([&](const AlmPtr& row) { found = found || (row && row->csn == csn); });
+    const int32_t result = found ? FM_OK : FM_REC_NOT_FOUND;
+    m_identifierChanges.Add(IdentifierChange{csn, identifier, value, result});
+    return result;
+}
+
 int32_t CAlarmOperatorBase::findRows(const std::list<int32_t>& csns, std::map<int32_t, AlmRecord_t>& rows,
                                      FailMap_t& failMap) {
     const std::set<int32_t> wanted(csns.begin(), csns.end());

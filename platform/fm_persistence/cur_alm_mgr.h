@@ -96,6 +96,9 @@ class FMHOST_API CurAlmMgr {
     // is only recorded; the last flag is not modelled.
     virtual int32_t setAlarmAttrByLogId(const AlarmAttribute_t& attr, std::list<int32_t>& notCurrent,
                                         ChangeOp& op, bool passThrough, bool flag);
+    // Sets the alarm's identifier (by csn) to the value; FM_REC_NOT_FOUND when no current alarm
+    // has the csn.
+    virtual int32_t modifyAlarmIdentifier(int32_t csn, int32_t identifier, int32_t value);
     // True while those alarms are being moved to the alarm log (as a test sets it).
     virtual bool isDumpingLogs(const std::list<int32_t>& csns);
     // Marks the change flags of a changed log record from its old flag word (-1 for an event); the
@@ -144,6 +147,8 @@ class FMHOST_API CurAlmMgr {
     AlmPtr FindAlarm(int32_t logId) const;
     size_t AlarmCount() const;
     bool IsListLocked(int32_t listId) const;
+    // The identifier's value for the csn, 0 when never set.
+    int32_t Identifier(int32_t csn, int32_t identifier) const;
     AlmList AllAlarms() const;
     // The flags the clears were given, and how often the store was written (for tests).
     std::vector<long> ClearFlags() const;
@@ -178,6 +183,7 @@ class FMHOST_API CurAlmMgr {
     std::map<int32_t, AlmPtr> m_listAlarms;  // the merged lists' alarms, by log id
     std::set<int32_t> m_durationMarks;       // log ids of list alarms marked as duration alarms
     std::set<int32_t> m_lockedLists;         // alarm-list ids
+    std::map<std::pair<int32_t, int32_t>, int32_t> m_identifiers;  // by csn and identifier
     std::vector<long> m_clearFlags;
     size_t m_storeCount = 0;
     std::atomic<bool> m_dumpingLogs{false};

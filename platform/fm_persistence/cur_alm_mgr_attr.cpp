@@ -26,6 +26,24 @@ int32_t CurAlmMgr::setAlarmAttrByLogId(const AlarmAttribute_t& attr, std::list<i
     return FM_OK;
 }
 
+int32_t CurAlmMgr::modifyAlarmIdentifier(int32_t csn, int32_t identifier, int32_t value) {
+    host::Journal("CurAlmMgr::modifyAlarmIdentifier", std::to_string(csn));
+    std::lock_guard<std::mutex> guard(m_mutex);
+    // Most alarms carry their csn as log id: that entry is tried before the walk.
+    auto byLogId = m_alarms.find(csn);
+    bool current = byLogId != m_alarms.end() && byLogId->second->csn == csn;
+    for (auto it = m_alarms.begin(); !current && it != m_alarms.end(); ++it) current = it->second->csn == csn;
+    if (!current) return FM_REC_NOT_FOUND;
+    m_identifiers[{csn, identifier}] = value;
+    return FM_OK;
+}
+
+int32_t CurAlmMgr::Identifier(int32_t csn, int32_t identifier) const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_identifiers.find({csn, identifier});
+    return it == m_identifiers.end() ? 0 : it->second;
+}
+
 bool CurAlmMgr::isDumpingLogs(const std::list<int32_t>& csns) {
     host::Journal("CurAlmMgr::isDumpingLogs", host::JoinItems(csns));
     return m_dumpingLogs;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "fmhost_export.h"
 
@@ -12,4 +13,7 @@ class FMHOST_API NorvGlobalUtils {
     // Writes at most size - 1 bytes and the terminator, and never the first bytes of a UTF-8
     // character without the rest. Nothing is written when the buffer has no byte.
     static void NorvFormat(char* buffer, size_t size, const char* format, const char* argument);
+    // The number of characters of the UTF-8 text, over all its bytes (a NUL is a character like any
+    // other); a byte that starts no well-formed character counts as one.
+    static size_t NorvGetCharLen(const std::string& text);
 };
