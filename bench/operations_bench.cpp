@@ -1,3 +1,6 @@
+// Also the manual notification of 1000 and 10000 records and the lock of alarm lists holding 10000
+// and 100000 alarms, with the same goal.
+//
 // A "confirm" rule action over the current alarms its condition selects: 10000 matching alarms
 // against 100000 (the goal: about 12x the cost at most), with 30000 between to tell the action's
 // own growth from the point where the store no longer fits the caches. The baseline is the host
@@ -12,7 +15,10 @@
 #include <vector>
 
 #include "common_log/trace_client.h"
+#include "fm_common/client_op_info.h"
+#include "fm_common/common_event_sender.h"
 #include "fm_persistence/cur_alm_mgr.h"
+#include "fmtask/alm_operate_task.h"
 #include "fmtask/excute_rule_plugin.h"
 #include "fmtask/result_codes.h"
 #include "host_service.h"
@@ -96,5 +102,62 @@ BENCHMARK(BM_ConfirmStoreShare)
     ->Arg(100000)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
+
+// The manual notification of N current alarms (log type 1): a mark and an event per record, one
+// audit record. The events are dropped between runs, outside the measured time.
+void BM_ManualNotify(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    FillStore(count * 10 / 11);
+    std::list<Norvfm::AlmRecord_t> records;
+    for (const Norvfm::AlmPtr& alarm : Norvfm::CurAlmMgr::instance("tbl_cur_alm")->AllAlarms())
+        records.push_back(*alarm);
+    Norvfm::CAlmOperateTask* task = Norvfm::CAlmOperateTask::Instance();
+    task->Init();
+    Norvfm::ClientOPInfo_t client;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Norvfm::CCommonEventSender::instance()->ClearSentEvents();
+        Norvfm::TraceClient::ClearSink();
+        state.ResumeTiming();
+        if (task->updateLog(client, 1, records, static_cast<unsigned int>(records.size()), L"") !=
+            Norvfm::FM_OK)
+            state.SkipWithError("the records were not notified");
+    }
+    Norvfm::ShutDownLibrary();
+    Norvfm::host::ResetAllServices();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+}
+
+// Locking the alarm lists that hold N current alarms (100 alarms a list): one walk of the store and
+// an event per alarm. The lists are unlocked again between runs, outside the measured time.
+void BM_LockAlarmLists(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    FillStore(count * 10 / 11);
+    std::list<int32_t> lists;
+    for (const Norvfm::AlmPtr& alarm : Norvfm::CurAlmMgr::instance("tbl_cur_alm")->AllAlarms()) {
+        alarm->listId = alarm->logId / 100 + 1;
+        if (lists.empty() || lists.back() != alarm->listId) lists.push_back(alarm->listId);
+    }
+    Norvfm::CAlmOperateTask* task = Norvfm::CAlmOperateTask::Instance();
+    task->Init();
+    Norvfm::ClientOPInfo_t client;
+    unsigned int unused = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Norvfm::FailMap_t failMap;
+        task->unlockAlmList(client, lists, failMap, unused);
+        Norvfm::CCommonEventSender::instance()->ClearSentEvents();
+        Norvfm::TraceClient::ClearSink();
+        state.ResumeTiming();
+        if (task->lockAlmList(client, lists, failMap, unused) != Norvfm::FM_OK)
+            state.SkipWithError("the lists were not locked");
+    }
+    Norvfm::ShutDownLibrary();
+    Norvfm::host::ResetAllServices();
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+BENCHMARK(BM_ManualNotify)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LockAlarmLists)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

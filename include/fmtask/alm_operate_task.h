@@ -178,6 +178,44 @@ class FMTASK_API CAlmOperateTask {
     int CheckCurrentAlmLog(const ClientOPInfo_t& client, const std::list<int32_t>& logIds,
                            FailMap_t& failMap);
 
+    // --- Comments and manual notification (alm_operate_task_comment.cpp) ---
+    // A comment change holds the mutex of the log service it goes to (the event log's for log type
+    // 3, else the alarm log's) across the query, the checks and the store; nothing of this library is
+    // locked while it is held. The rights on the client's NEs are checked here; the manual
+    // notification checks no right (the host's servant has checked it).
+
+    // True when the comment has more than 255 characters (UTF-8 characters, as the host counts them).
+    bool IsCommentTooLong(const std::string& comment) const;
+    // The record's comment as the comment store gives it (text, writer, time); `selector` chooses the
+    // log. The store's result.
+    int getAlarmComment(int selector, int32_t csn, std::string& comment, std::string& user,
+                        int32_t& time) const;
+    // Sets the comment of one record (log type 3: of the event log, else of the alarm log). FM_FAIL
+    // without the host's user-id or query service, FM_COMMENT_TOO_LONG, the query's code, or
+    // FM_REC_NOT_FOUND when the record does not exist; FM_NO_MO_RIGHT when the client may not act on
+    // the record's NE, or, with MO auditing on, when the comment store refuses (`rightText` goes to
+    // it unchanged); else the store's result.
+    int changeAlarmComment(const ClientOPInfo_t& client, int32_t csn, int logType, const std::string& comment,
+                           const std::string& rightText);
+    // Takes one piece of a batch comment change (the batch text says which; see the host's batch
+    // buffer). FM_COMMENT_TOO_LONG before the piece is kept; FM_OK while pieces are missing (the
+    // batch's result FM_BATCH_CONTINUE is kept for the client); the buffer's code, nothing stored,
+    // for a piece it refuses. A complete batch is stored (the client is handed to the store, which
+    // checks the MO rights) and its result kept for the client with the number stored: FM_FAIL none,
+    // FM_OK all, else the ids the failure map holds failed (at most the batch's), FM_HOK when some
+    // but not all were stored. The fifth argument is not read.
+    int batchChangeAlarmComment(const ClientOPInfo_t& client, int32_t batchId, int logType,
+                                const std::string& comment, const std::string& unused, FailMap_t& failMap,
+                                const std::string& batchText);
+    // Manual notification: marks each record (log type 1 or 3: the current alarm, or its alarm-log
+    // record when no longer current; 2: the event log's record) and announces it with a
+    // comment-change event of type 3; any other log type fails the record with FM_FAIL. Audited as
+    // one batch of `count` items ("Manu_Send_Notify"), failed = count less the records done (never
+    // below 0). Returns the last record's result (FM_OK for none), so an earlier failure only shows
+    // in the audit.
+    long updateLog(const ClientOPInfo_t& client, char logType, const std::list<AlmRecord_t>& records,
+                   unsigned int count, const std::wstring& detail) const;
+
     // --- Alarm-list lock (alm_operate_task_lock.cpp) ---
     // Lock (unlock) the alarm lists of the ids in the current-alarm service and announce every
     // affected alarm with a comment-change event (type 4 locked, 5 unlocked; its list id, log type
@@ -311,6 +349,12 @@ class FMTASK_API CAlmOperateTask {
     // there yet.
     void filterByShieldRule(const AlmList& alarms, std::list<int32_t>& missing,
                             std::set<int32_t>& inMissing) const;
+
+    // --- Comments and manual notification (alm_operate_task_comment.cpp) ---
+    // Sends the comment-change event of a manual notification (type 3, else FM_PARA_ERROR with
+    // nothing sent) through the task's supplier; without one nothing is sent. FM_OK, FM_FAIL when
+    // building or sending threw.
+    long sendCommentChangeEvent(int logType, int type, int32_t csn) const;
 
     // --- Alarm-list lock (alm_operate_task_lock.cpp) ---
     // Sends one comment-change event of the type (4 or 5, else FM_PARA_ERROR) per alarm, in list

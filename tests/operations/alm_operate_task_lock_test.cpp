@@ -13,6 +13,7 @@
 #include "fmtask/result_codes.h"
 #include "operations/operate_task_fixture.h"
 #include "support/cases.h"
+#include "support/faults.h"
 
 namespace Norvfm {
 namespace test {
@@ -45,23 +46,6 @@ const Direction kUnlock{
     false,
     "CAlmOperateTask::unlockAlmList  function is not enable.pl confige setting to  enable the func.",
     "CAlmOperateTask::unlockAlmList: CAlarmListMgr::unlockAlmList return 33000, input size:3, output size:5"};
-
-// A sender whose pushes throw for the chosen calls (counted from 1).
-class ThrowingSender : public CCommonEventSender {
-  public:
-    explicit ThrowingSender(std::vector<int> failing) : m_failing(std::move(failing)) {}
-    int32_t pushEvent(Norvem::EventSupplierProxy* proxy, Norvem::EventBase& event,
-                      const std::string& caller) override {
-        const int call = ++m_calls;
-        for (int failing : m_failing)
-            if (failing == call) throw std::runtime_error("event service down");
-        return CCommonEventSender::pushEvent(proxy, event, caller);
-    }
-
-  private:
-    std::vector<int> m_failing;
-    std::atomic<int> m_calls{0};
-};
 
 struct ListEvent {
     int type;
@@ -171,7 +155,7 @@ TEST_P(AlarmListLockTest, UnknownListsAreFiledAndTheOthersAnnounced) {
 TEST_P(AlarmListLockTest, AFailedEventLeavesTheOthersAndTheResult) {
     const Direction& d = GetParam();
     Prepare(d);
-    CCommonEventSender::Install(std::make_unique<ThrowingSender>(std::vector<int>{2}));
+    CCommonEventSender::Install(std::make_unique<ThrowingEventSender>(std::vector<int>{2}));
     FailMap_t failMap;
     unsigned int count = 0;
     EXPECT_EQ(Call(d, {10, 20, 30}, failMap, count), FM_OK);
@@ -229,7 +213,7 @@ class NotifyChangeLockTest : public OperateTaskTest, public ::testing::WithParam
 TEST_P(NotifyChangeLockTest, CountsTheAlarmsAnnounced) {
     const NotifyCase& c = GetParam();
     ASSERT_EQ(Task().Init(), FM_OK);
-    CCommonEventSender::Install(std::make_unique<ThrowingSender>(c.failingSends));
+    CCommonEventSender::Install(std::make_unique<ThrowingEventSender>(c.failingSends));
     AlmList alarms{Record(1, "1001"), Record(2, "1001"), Record(3, "1001")};
     EXPECT_EQ(CAlmOperateTaskPeer::NotifyChangeLockIdentifier(Task(), alarms, c.type), c.expected);
     EXPECT_EQ(CCommonEventSender::instance()->SentEvents().size(), c.sent);

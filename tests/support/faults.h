@@ -13,10 +13,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "em_client/event_channel.h"
 #include "fm_common/central_cfg.h"
+#include "fm_common/common_event_sender.h"
 #include "fm_common/fdn_manager.h"
 #include "fm_common/fm_task_mgr.h"
 #include "fm_common/norv_setting_op.h"
@@ -30,8 +32,8 @@
 #include "fm_persistence/event_log_mgr.h"
 #include "fm_persistence/merge_match_mgr.h"
 #include "fmdb_common/service_flag.h"
-#include "fmtask/excute_rule_plugin.h"
 #include "fmdb_fm/fm_db_util.h"
+#include "fmtask/excute_rule_plugin.h"
 #include "fmtask/fm_msg_pack.h"
 #include "fmtask/result_codes.h"
 #include "support/fake_os.h"
@@ -84,6 +86,23 @@ class ThrowingStore : public CurAlmMgr {
 
   private:
     [[noreturn]] static void Down() { throw std::runtime_error("store down"); }
+};
+
+// An event sender whose pushes throw for the chosen calls (counted from 1).
+class ThrowingEventSender : public CCommonEventSender {
+  public:
+    explicit ThrowingEventSender(std::vector<int> failing) : m_failing(std::move(failing)) {}
+    int32_t pushEvent(Norvem::EventSupplierProxy* proxy, Norvem::EventBase& event,
+                      const std::string& caller) override {
+        const int call = ++m_calls;
+        for (int failing : m_failing)
+            if (failing == call) throw std::runtime_error("event service down");
+        return CCommonEventSender::pushEvent(proxy, event, caller);
+    }
+
+  private:
+    std::vector<int> m_failing;
+    std::atomic<int> m_calls{0};
 };
 
 // Holds the thread that makes a host call until the test releases it: the double's call runs Hold(),

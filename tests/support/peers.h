@@ -106,6 +106,9 @@ struct CAlmOperateTaskPeer {
                                      std::list<AlarmAttribute_t>& attrs) {
         task.tranlateAlm2AttrList(root, masked, attrs);
     }
+    static long SendCommentChangeEvent(const CAlmOperateTask& task, int logType, int type, int32_t csn) {
+        return task.sendCommentChangeEvent(logType, type, csn);
+    }
     static long NotifyChangeLockIdentifier(const CAlmOperateTask& task, const AlmList& alarms, int type) {
         return task.notifyChangeLockIdentifier(alarms, type);
     }
