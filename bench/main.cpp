@@ -105,6 +105,11 @@ int main(int argc, char** argv) {
         {"BM_ConfirmRuleAction", "/10000", "/30000", 3, "CPU time, 3x the alarms"},
         {"BM_ConfirmStoreShare", "/10000", "/100000", 10, "baseline: the store's share, 10x the alarms"},
         {"BM_ConfirmStoreShare", "/10000", "/30000", 3, "baseline: the store's share, 3x the alarms"},
+        // The manual notification of ten times the records, beside the store's share (the marks), and
+        // the lock of lists holding ten times the alarms (CPU time; goal: about 12 or less).
+        {"BM_ManualNotify", "/1000", "/10000", 10, "CPU time, 10x the records; goal: about 12 or less"},
+        {"BM_ManualNotifyStoreShare", "/1000", "/10000", 10, "baseline: the marks alone, 10x the records"},
+        {"BM_LockAlarmLists", "/10000", "/100000", 10, "CPU time, 10x the alarms; goal: about 12 or less"},
     };
     for (const Scaling& scaling : scalings) {
         auto small = FindRun(rates, std::string(scaling.name) + scaling.small);

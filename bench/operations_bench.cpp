@@ -12,6 +12,8 @@
 
 #include <deque>
 #include <list>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "common_log/trace_client.h"
@@ -103,20 +105,34 @@ BENCHMARK(BM_ConfirmStoreShare)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
+// An event service that takes the events and keeps none: the stand-in's recorder keeps a copy of
+// each, whose allocations would grow the cost with the number kept. For the same reason the trace
+// sink keeps only the newest records while these run.
+constexpr size_t kFewTraces = 100;
+constexpr size_t kUsualTraces = 20000;
+
+class DroppingSender : public Norvfm::CCommonEventSender {
+  public:
+    int32_t pushEvent(Norvem::EventSupplierProxy*, Norvem::EventBase&, const std::string&) override {
+        return Norvfm::FM_OK;
+    }
+};
+
 // The manual notification of N current alarms (log type 1): a mark and an event per record, one
 // audit record. The events are dropped between runs, outside the measured time.
 void BM_ManualNotify(benchmark::State& state) {
+    Norvfm::TraceClient::SetSinkCapacity(kFewTraces);
     const auto count = static_cast<int32_t>(state.range(0));
     FillStore(count * 10 / 11);
     std::list<Norvfm::AlmRecord_t> records;
     for (const Norvfm::AlmPtr& alarm : Norvfm::CurAlmMgr::instance("tbl_cur_alm")->AllAlarms())
         records.push_back(*alarm);
+    Norvfm::CCommonEventSender::Install(std::make_unique<DroppingSender>());
     Norvfm::CAlmOperateTask* task = Norvfm::CAlmOperateTask::Instance();
     task->Init();
     Norvfm::ClientOPInfo_t client;
     for (auto _ : state) {
         state.PauseTiming();
-        Norvfm::CCommonEventSender::instance()->ClearSentEvents();
         Norvfm::TraceClient::ClearSink();
         state.ResumeTiming();
         if (task->updateLog(client, 1, records, static_cast<unsigned int>(records.size()), L"") !=
@@ -125,12 +141,30 @@ void BM_ManualNotify(benchmark::State& state) {
     }
     Norvfm::ShutDownLibrary();
     Norvfm::host::ResetAllServices();
+    Norvfm::TraceClient::SetSinkCapacity(kUsualTraces);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
+}
+
+// Baseline: the store's share of the notification, the marks alone.
+void BM_ManualNotifyStoreShare(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    FillStore(count * 10 / 11);
+    Norvfm::CurAlmMgr* store = Norvfm::CurAlmMgr::instance("tbl_cur_alm");
+    std::list<int32_t> csns;
+    for (const Norvfm::AlmPtr& alarm : store->AllAlarms()) csns.push_back(alarm->csn);
+    for (auto _ : state) {
+        for (int32_t csn : csns)
+            if (store->modifyAlarmIdentifier(csn, 5, 1) != Norvfm::FM_OK)
+                state.SkipWithError("a mark failed");
+    }
+    Norvfm::host::ResetAllServices();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(csns.size()));
 }
 
 // Locking the alarm lists that hold N current alarms (100 alarms a list): one walk of the store and
 // an event per alarm. The lists are unlocked again between runs, outside the measured time.
 void BM_LockAlarmLists(benchmark::State& state) {
+    Norvfm::TraceClient::SetSinkCapacity(kFewTraces);
     const auto count = static_cast<int32_t>(state.range(0));
     FillStore(count * 10 / 11);
     std::list<int32_t> lists;
@@ -138,6 +172,7 @@ void BM_LockAlarmLists(benchmark::State& state) {
         alarm->listId = alarm->logId / 100 + 1;
         if (lists.empty() || lists.back() != alarm->listId) lists.push_back(alarm->listId);
     }
+    Norvfm::CCommonEventSender::Install(std::make_unique<DroppingSender>());
     Norvfm::CAlmOperateTask* task = Norvfm::CAlmOperateTask::Instance();
     task->Init();
     Norvfm::ClientOPInfo_t client;
@@ -146,7 +181,6 @@ void BM_LockAlarmLists(benchmark::State& state) {
         state.PauseTiming();
         Norvfm::FailMap_t failMap;
         task->unlockAlmList(client, lists, failMap, unused);
-        Norvfm::CCommonEventSender::instance()->ClearSentEvents();
         Norvfm::TraceClient::ClearSink();
         state.ResumeTiming();
         if (task->lockAlmList(client, lists, failMap, unused) != Norvfm::FM_OK)
@@ -154,10 +188,12 @@ void BM_LockAlarmLists(benchmark::State& state) {
     }
     Norvfm::ShutDownLibrary();
     Norvfm::host::ResetAllServices();
+    Norvfm::TraceClient::SetSinkCapacity(kUsualTraces);
     state.SetItemsProcessed(state.iterations() * count);
 }
 
 BENCHMARK(BM_ManualNotify)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManualNotifyStoreShare)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LockAlarmLists)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
