@@ -226,6 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NotifyCase{"ManualNotificationTypeRefused", 3, {}, FM_PARA_ERROR, 0}),
     CaseName<NotifyCase>);
 
+TEST_F(OperateTaskTest, WithoutASupplierTheAlarmsStillCountAsAnnounced) {
+    AlmList alarms{Record(1, "1001"), Record(2, "1001")};
+    EXPECT_EQ(CAlmOperateTaskPeer::NotifyChangeLockIdentifier(Task(), alarms, 5), FM_OK);
+    EXPECT_TRUE(CCommonEventSender::instance()->SentEvents().empty());
+}
+
 TEST_F(OperateTaskTest, AnEmptyAlarmHandleIsNotAnnounced) {
     ASSERT_EQ(Task().Init(), FM_OK);
     AlmList alarms{Record(1, "1001"), AlmPtr()};
