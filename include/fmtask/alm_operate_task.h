@@ -5,9 +5,10 @@
 // (UTC), 0 meaning now. Every operation fills the caller's failure map per result code and returns
 // a result code; no exception leaves an operation.
 //
-// Rights: confirm, unconfirm and the WithRightCheck operations check the client's right themselves.
-// The clears, the level redefinition and updateIdMap check none (rule actions and the system call
-// them on their own behalf): a host servant checks the client's right before it calls them.
+// Rights: confirm, unconfirm, the WithRightCheck operations and the statistics check the client's
+// right themselves. The clears, the level redefinition and updateIdMap check none (rule actions and
+// the system call them on their own behalf), nor do the look-ups and the settings writes: a host
+// servant checks the client's right before it calls them.
 //
 // Locks: besides the instance mutex, the duration mutex, which checkDurationAlm holds across the
 // host's walk of the alarm lists (no other lock of this library is taken under it), and
