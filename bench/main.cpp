@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
         {"BM_RaiseCorAlarm", "/100000/10000", "/200000/20000", 2, "pass time, 2x the alarms"},
         {"BM_CheckAlarmLog", "/10000/100", "/100000/1000", 10,
          "cost of one check, 100000 alarms over 1000 NEs to 10000 over 100; goal: about 12 or less"},
+        {"BM_GetAlmsByNefdnDevcsns", "/10000/1000", "/100000/10000", 10,
+         "time, 10000 numbers over 100000 alarms to 1000 over 10000; goal: about 12 or less"},
+        {"BM_CurrentAlarmWalk", "/10000/1000", "/100000/10000", 10,
+         "baseline: the store's walk alone, 100000 alarms to 10000"},
         // A "confirm" rule action over ten and three times the matching alarms, beside the host
         // store's share of the same action (CPU time).
         {"BM_ConfirmRuleAction", "/10000", "/100000", 10, "CPU time, 10x the alarms; goal: about 12 or less"},

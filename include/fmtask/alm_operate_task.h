@@ -5,9 +5,10 @@
 // (UTC), 0 meaning now. Every operation fills the caller's failure map per result code and returns
 // a result code; no exception leaves an operation.
 //
-// Rights: confirm, unconfirm and the WithRightCheck operations check the client's right themselves.
-// The clears, the level redefinition and updateIdMap check none (rule actions and the system call
-// them on their own behalf): a host servant checks the client's right before it calls them.
+// Rights: confirm, unconfirm, the WithRightCheck operations and the statistics check the client's
+// right themselves. The clears, the level redefinition and updateIdMap check none (rule actions and
+// the system call them on their own behalf), nor do the look-ups and the settings writes: a host
+// servant checks the client's right before it calls them.
 //
 // Locks: besides the instance mutex, the duration mutex, which checkDurationAlm holds across the
 // host's walk of the alarm lists (no other lock of this library is taken under it), and
@@ -42,6 +43,10 @@ class EventSupplierProxy;
 namespace Norvfm {
 
 struct AlarmDataEvent;
+struct StatItem_t;
+struct StatItemRec_t;
+struct StatRlt_t;
+struct TargetConditionCode;
 
 namespace test {
 struct CAlmOperateTaskPeer;
@@ -308,6 +313,47 @@ class FMTASK_API CAlmOperateTask {
     std::string getStrFdn(int32_t id) const;
     // Drops the backup of old FDN ids that updateNefdn makes.
     void clearOldFdnIdBack();
+
+    // --- Statistics, queries and synchronisation settings (alm_operate_task_stat.cpp) ---
+    // Only the statistics check the client's right; the look-ups and the settings writes check none,
+    // so a host servant checks the client's right before it calls them. No exception leaves any of
+    // them: FM_EXCEPTION (isLCTSyncSwitchOn: false).
+
+    // Alarm statistics by the statistic service, after the right check of "Alm_Statistic" (a refusal
+    // returns the check's code, audited by the check alone). With `audit` 1 the statistic is audited
+    // (kind 10) with its result. The statistic's code.
+    int Statistic(const ClientOPInfo_t& client, const StatItem_t& item, const TargetConditionCode& condition,
+                  StatRlt_t& result, int first, int second, int audit) const;
+    int Statistic(const ClientOPInfo_t& client, const StatItem_t& item, const TargetConditionCode& condition,
+                  StatItemRec_t& result, int audit) const;
+    // Appends the alarms of the NE (by NE FDN) with the device serial numbers, the current ones first
+    // and then, for the numbers no current alarm has, those of the alarm log; `notFound` receives the
+    // numbers found in neither. By the distinct numbers given: all found FM_OK, none FM_FAIL, else
+    // FM_HOK; the alarm log's code when it fails.
+    long GetAlmsByNefdnDevcsns(const ClientOPInfo_t& client, const std::string& neFdn,
+                               const std::list<int32_t>& devCsns, std::list<AlmRecord_t>& found,
+                               std::list<int32_t>& notFound) const;
+    // Deletes the current alarms of a renewed NE (by NE oid). FM_OK; FM_FAIL for an empty oid.
+    int neRenew(const std::string& neOid) const;
+    // Appends the log ids of the current alarms of the FDN; `flag` goes to the store. FM_OK; FM_FAIL
+    // for an empty FDN.
+    long getLogIDByFdn(const std::string& fdn, std::list<int32_t>& logIds, bool flag) const;
+    // Queues the NE for alarm synchronisation: the synchronisation task's answer, or FM_OK with
+    // nothing queued while the host has published no task.
+    long addSyncNEFdn(const std::string& neFdn);
+    // Stores the alarm-list lifetime and audits it (kind 18) with the store's code. FM_OK, or FM_FAIL
+    // whatever the store's failure.
+    long setAlmListExpireTime(const ClientOPInfo_t& client, int32_t expireTime);
+    // Stores the NE automatic-synchronisation attributes in the database, then in memory, and audits
+    // them (kind 24) with the memory table's code, which it returns. A failed database write returns
+    // its code with nothing else done.
+    long setNESynAttr(const ClientOPInfo_t& client, const std::list<FMNameValue_t>& attrs);
+    // The settings service's attributes and LCT synchronisation switch, and its codes.
+    long getNESynAttr(const ClientOPInfo_t& client, std::list<FMNameValue_t>& attrs);
+    long setLCTSyncSwitch(const ClientOPInfo_t& client, int on);
+    long getLCTSyncSwitch(const ClientOPInfo_t& client, int& on);
+    // True when the switch reads 1; false when it is off or cannot be read.
+    bool isLCTSyncSwitchOn();
 
   private:
     friend struct test::CAlmOperateTaskPeer;

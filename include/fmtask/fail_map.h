@@ -104,4 +104,10 @@ void listToSet(const std::list<Item>& ids, std::set<Item>& out) {
     out.insert(ids.begin(), ids.end());
 }
 
+// Appends the set's items to the list, in the set's (ascending) order.
+template <class Item>
+void setToList(const std::set<Item>& ids, std::list<Item>& out) {
+    out.insert(out.end(), ids.begin(), ids.end());
+}
+
 }  // namespace Norvfm

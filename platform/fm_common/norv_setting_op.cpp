@@ -1,5 +1,10 @@
 #include "fm_common/norv_setting_op.h"
 
+#include <string>
+
+#include "call_journal.h"
+#include "fmtask/result_codes.h"
+
 namespace Norvfm {
 
 FMHOST_DEFINE_SERVICE(CNorvSettingOP, instance)
@@ -24,6 +29,42 @@ bool CNorvSettingOP::getSendCorAlmToNBFlag() {
 
 bool CNorvSettingOP::enableAlmListLockFunc() const {
     return m_almListLock;
+}
+
+int32_t CNorvSettingOP::setAlmListExpireTime(int32_t expireTime) {
+    host::Journal("CNorvSettingOP::setAlmListExpireTime", std::to_string(expireTime));
+    m_almListExpireTime = expireTime;
+    return FM_OK;
+}
+
+int32_t CNorvSettingOP::setNESynAttr(const std::list<FMNameValue_t>& attrs) {
+    host::Journal("CNorvSettingOP::setNESynAttr", std::to_string(attrs.size()));
+    std::lock_guard<std::mutex> guard(m_attrMutex);
+    m_neSynAttrs = attrs;
+    return FM_OK;
+}
+
+int32_t CNorvSettingOP::getNESynAttr(std::list<FMNameValue_t>& attrs) {
+    host::Journal("CNorvSettingOP::getNESynAttr");
+    attrs = NESynAttrs();
+    return FM_OK;
+}
+
+int32_t CNorvSettingOP::setLctSyncSwitch(int on) {
+    host::Journal("CNorvSettingOP::setLctSyncSwitch", std::to_string(on));
+    m_lctSyncSwitch = on;
+    return FM_OK;
+}
+
+int32_t CNorvSettingOP::getLctSyncSwitch(int& on) {
+    host::Journal("CNorvSettingOP::getLctSyncSwitch");
+    on = m_lctSyncSwitch;
+    return FM_OK;
+}
+
+std::list<FMNameValue_t> CNorvSettingOP::NESynAttrs() const {
+    std::lock_guard<std::mutex> guard(m_attrMutex);
+    return m_neSynAttrs;
 }
 
 }  // namespace Norvfm

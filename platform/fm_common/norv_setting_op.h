@@ -3,8 +3,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <mutex>
 
+#include "fm_common/fm_records.h"
 #include "fmhost_export.h"
 #include "host_service.h"
 
@@ -26,6 +29,17 @@ class FMHOST_API CNorvSettingOP {
     // Whether operators may lock alarm lists.
     virtual bool enableAlmListLockFunc() const;
 
+    // Stored settings of the operator; each FM_OK when stored or read.
+    // The lifetime of the merged alarm lists; the unit is the consumer's.
+    virtual int32_t setAlmListExpireTime(int32_t expireTime);
+    // The NE automatic-synchronisation attributes, kept in the database as one list; the read
+    // replaces the caller's list with the stored one.
+    virtual int32_t setNESynAttr(const std::list<FMNameValue_t>& attrs);
+    virtual int32_t getNESynAttr(std::list<FMNameValue_t>& attrs);
+    // The LCT synchronisation switch (1 = on).
+    virtual int32_t setLctSyncSwitch(int on);
+    virtual int32_t getLctSyncSwitch(int& on);
+
     // --- stand-in control (tests, example host) ---
     // Settings, written by the host or a test.
     void setCorEngineNum(int count) { m_corEngineNum = count; }
@@ -33,6 +47,10 @@ class FMHOST_API CNorvSettingOP {
     void setNeedFilterByNE(bool on) { m_needFilterByNE = on; }
     void setSendCorAlmToNBFlag(bool on) { m_sendCorAlmToNB = on; }
     void setAlmListLockFunc(bool on) { m_almListLock = on; }
+    // What the operator's settings hold now.
+    int32_t AlmListExpireTime() const { return m_almListExpireTime; }
+    std::list<FMNameValue_t> NESynAttrs() const;
+    int LctSyncSwitch() const { return m_lctSyncSwitch; }
 
   private:
     std::atomic<int> m_corEngineNum{4};
@@ -40,6 +58,10 @@ class FMHOST_API CNorvSettingOP {
     std::atomic<bool> m_needFilterByNE{false};
     std::atomic<bool> m_sendCorAlmToNB{false};
     std::atomic<bool> m_almListLock{true};
+    std::atomic<int32_t> m_almListExpireTime{0};
+    std::atomic<int> m_lctSyncSwitch{0};
+    mutable std::mutex m_attrMutex;  // guards m_neSynAttrs
+    std::list<FMNameValue_t> m_neSynAttrs;
 };
 
 }  // namespace Norvfm

@@ -94,4 +94,8 @@ std::wstring changeNumber2Wstring(long number) {
     return std::to_wstring(number);
 }
 
+std::wstring getSeperator(int kind) {
+    return kind == 0 ? L"; " : L"";
+}
+
 }  // namespace Norvfm

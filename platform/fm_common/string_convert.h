@@ -16,5 +16,7 @@ FMHOST_API std::wstring StringToWstring(const std::string& narrow);
 FMHOST_API std::wstring changeAlarm2Wstring(const AlarmInfo_t& alarm);
 // A number as decimal text ("-1").
 FMHOST_API std::wstring changeNumber2Wstring(long number);
+// The separator text of a kind: 0 ends each item of an audit detail ("; "); any other kind is empty.
+FMHOST_API std::wstring getSeperator(int kind);
 
 }  // namespace Norvfm

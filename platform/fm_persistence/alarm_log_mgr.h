@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "fm_persistence/alarm_operator_base.h"
 #include "fmhost_export.h"
@@ -24,6 +25,10 @@ class FMHOST_API CAlarmLogMgr : public CAlarmOperatorBase {
     // The same in the order of the csns given; the selector is only recorded.
     virtual int32_t queryByIndex(int selector, const std::list<int32_t>& csns,
                                  std::list<AlmRecord_t>& records, FailMap_t& failMap);
+    // Appends the newest log record of the NE (by NE FDN) for each device serial number, in the
+    // order given and each number once, and the numbers with no record to `notFound`. FM_OK.
+    virtual int32_t getAlarmsByDevCsn(const std::string& neFdn, const std::list<int32_t>& devCsns,
+                                      std::list<AlmRecord_t>& found, std::list<int32_t>& notFound);
     // Rereads the information of the alarm-log tables and traces it.
     virtual void getAllAlarmLogTableInfos();
 };

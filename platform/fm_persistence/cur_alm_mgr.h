@@ -117,6 +117,9 @@ class FMHOST_API CurAlmMgr {
     virtual int32_t queryAlarmIndex(const TargetConditionCode& condition,
                                     const std::vector<FieldSortItem_t>& sort, int32_t option,
                                     std::deque<int32_t>& csns);
+    // Appends the log ids, ascending, of the current alarms of the FDN (their NE FDN or MO DN). The
+    // flag is only recorded.
+    virtual void getLogIDByFdn(const std::string& fdn, bool flag, std::list<int32_t>& logIds);
 
     // Memory information and the merged alarm lists (cur_alm_mgr_lists.cpp). The merged alarm lists
     // hold the alarms merged into current alarms, each under the list id it carries.
@@ -169,6 +172,8 @@ class FMHOST_API CurAlmMgr {
         int32_t newNeFdnId;
     };
     const host::BoundedLog<NefdnMove>& NefdnMoves() const { return m_nefdnMoves; }
+    // The flags getLogIDByFdn was given.
+    const host::BoundedLog<bool>& LogIdByFdnFlags() const { return m_logIdByFdnFlags; }
 
   protected:
     // Visits copies of the alarms a chunk at a time (each chunk copied under the store's lock and
@@ -191,6 +196,7 @@ class FMHOST_API CurAlmMgr {
     host::BoundedLog<ChangeFlagCall> m_changeFlagCalls{10000};
     host::QueryScript m_queryScript;
     host::BoundedLog<NefdnMove> m_nefdnMoves{1000};
+    host::BoundedLog<bool> m_logIdByFdnFlags{1000};
 };
 
 }  // namespace Norvfm

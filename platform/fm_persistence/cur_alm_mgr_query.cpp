@@ -1,4 +1,4 @@
-// The current-alarm service: queries by condition.
+// The current-alarm service: queries by condition and by FDN.
 #include <string>
 
 #include "call_journal.h"
@@ -21,6 +21,14 @@ int32_t CurAlmMgr::queryAlarmIndex(const TargetConditionCode& condition,
             if (host::ConditionHolds(condition, *entry.second)) found.push_back(entry.second->csn);
     }
     return host::OrderCsns(sort, found, csns);
+}
+
+void CurAlmMgr::getLogIDByFdn(const std::string& fdn, bool flag, std::list<int32_t>& logIds) {
+    host::Journal("CurAlmMgr::getLogIDByFdn", fdn);
+    m_logIdByFdnFlags.Add(flag);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (const auto& entry : m_alarms)
+        if (entry.second->getNE() == fdn || entry.second->getMoDn() == fdn) logIds.push_back(entry.first);
 }
 
 }  // namespace Norvfm

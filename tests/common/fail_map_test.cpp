@@ -96,6 +96,15 @@ TEST(FailMapTest, ListToSetCollapsesDuplicates) {
     EXPECT_EQ(ids, (std::set<int32_t>{1, 2, 3}));
 }
 
+TEST(FailMapTest, SetToListAppendsInAscendingOrder) {
+    Ids ids = {9};
+    setToList(std::set<int32_t>{3, 1, 2}, ids);
+    EXPECT_EQ(ids, (Ids{9, 1, 2, 3}));
+    std::list<std::string> names;
+    setToList(std::set<std::string>{"b", "a"}, names);
+    EXPECT_EQ(names, (std::list<std::string>{"a", "b"}));
+}
+
 // The same helpers serve other item types (alarm types, redefinition rules).
 TEST(FailMapTest, HelpersOverAnotherItemType) {
     TFailMap<std::string> map;
