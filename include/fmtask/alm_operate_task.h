@@ -319,6 +319,20 @@ class FMTASK_API CAlmOperateTask {
     // FM_OK (also for none), none FM_FAIL, else FM_HOK.
     long notifyChangeLockIdentifier(const AlmList& alarms, int type) const;
 
+    // --- Batch operations (alm_operate_task_batch.cpp) ---
+    // The operation key of a batch's operation type; FM_PARA_ERROR (key unchanged) for a type with
+    // no operation.
+    int getAccID(int type, std::string& key) const;
+    // Keeps of `ids` (log ids, or list ids with `byListId`) those whose current alarms the token's
+    // user may operate on under the key, in visiting order, and files the others under
+    // FM_NO_MO_RIGHT. A list id stays only when every alarm of the list is allowed, and stays or is
+    // filed once. An id with no current alarm leaves the ids and is filed nowhere.
+    void filterByMORight(bool byListId, std::list<int32_t>& ids, const std::string& key,
+                         const SecurityToken& token, FailMap_t& failMap) const;
+    // Appends the names of the first 20 NEs (by oid), each followed by two blanks, an NE without a
+    // name by its FDN; " ..." when there are more.
+    void AddNeName2String(std::string& text, const std::list<std::string>& oids) const;
+
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Hands the match keys of the alarms before and after a change to merge matching, then clear
     // matching.
