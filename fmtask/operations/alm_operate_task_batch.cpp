@@ -10,13 +10,16 @@
 
 #include "common/audit_forms.h"
 #include "common/fm_trace.h"
+#include "fm_business/tc_buff_mgr.h"
 #include "fm_client/product_customize.h"
+#include "fm_common/err_csn_num.h"
 #include "fm_common/rec_string_map.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fm_persistence/mo_right_visitor.h"
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/result_codes.h"
 #include "operations/batch_operations.h"
+#include "operations/own_failure.h"
 
 namespace Norvfm {
 
@@ -61,11 +64,32 @@ int Clear11(const CAlmOperateTask& task, const ClientOPInfo_t& client, const Ids
 int Clear12(const CAlmOperateTask& task, const ClientOPInfo_t& client, const Ids& ids, FailMap_t& map) {
     return task.clearAlarmLog(client, ids, map, kClearDirectly12, 0);
 }
-// The alarm-list lock is not part of this library yet: its types fail as a whole.
-int ListLockMissing(const CAlmOperateTask&, const ClientOPInfo_t&, const Ids& ids, FailMap_t&) {
-    FMTRACE(TRACE_ERROR, "CAlmOperateTask::batchOperateAlarm, alarm-list lock not available, ids:%d",
-            static_cast<int>(ids.size()));
-    return FM_FAIL;
+// The lock's count is the caller's to give; it is neither read nor changed.
+int LockLists(const CAlmOperateTask& task, const ClientOPInfo_t& client, const Ids& ids, FailMap_t& map) {
+    unsigned int count = 0;
+    return task.lockAlmList(client, ids, map, count);
+}
+int UnlockLists(const CAlmOperateTask& task, const ClientOPInfo_t& client, const Ids& ids, FailMap_t& map) {
+    unsigned int count = 0;
+    return task.unlockAlmList(client, ids, map, count);
+}
+
+// Runs the operation on a failure map of its own, merged into the caller's afterwards. A failure
+// that files no id is filed for every id, so the success count never takes them for done.
+int RunOperation(const CAlmOperateTask& task, const BatchOperation_t& operation, const ClientOPInfo_t& client,
+                 const Ids& ids, FailMap_t& failMap) {
+    FailMap_t own;
+    bool filedForAll = false;
+    const int result =
+        WithOwnFailure(ids, own, filedForAll, [&] { return operation.run(task, client, ids, own); });
+    mergeFailMap(own, failMap);
+    return result;
+}
+
+// The ids of the batch less those the failure map holds, never below 0 (a map filled before may hold
+// more ids than the batch).
+uint32_t SuccessCount(int32_t batchSize, const FailMap_t& failMap) {
+    return static_cast<uint32_t>(std::max(0, batchSize - getErrCsnNum(failMap)));
 }
 
 }  // namespace
@@ -81,14 +105,77 @@ const std::array<BatchOperation_t, 12> kBatchOperations = {{
     {10, kCheckKey, BatchLookup::BY_LOG_ID, FM_OK, CheckList},
     {11, kClearKey, BatchLookup::BY_LOG_ID, FM_OK, Clear11},
     {12, kClearKey, BatchLookup::BY_LOG_ID, FM_OK, Clear12},
-    {13, kLockKey, BatchLookup::BY_LIST_ID, FM_OK, ListLockMissing},
-    {14, kUnlockKey, BatchLookup::BY_LIST_ID, FM_OK, ListLockMissing},
+    {13, kLockKey, BatchLookup::BY_LIST_ID, FM_OK, LockLists},
+    {14, kUnlockKey, BatchLookup::BY_LIST_ID, FM_OK, UnlockLists},
 }};
 
 const BatchOperation_t* FindBatchOperation(int type) {
     for (const BatchOperation_t& operation : kBatchOperations)
         if (operation.type == type) return &operation;
     return nullptr;
+}
+
+int CAlmOperateTask::batchOperateAlarm(const ClientOPInfo_t& client, int32_t batchId, int type,
+                                       FailMap_t& failMap, const std::string& batchText) const {
+    FuncTraceWrapper scope("CAlmOperateTask::batchOperateAlarm");
+    try {
+        CTCBuffMgr* buffer = CTCBuffMgr::Instance();
+        const int32_t session = client.clientId;
+        Ids ids;
+        const int32_t piece = buffer->BuffMgr(batchId, session, ids, batchText);
+        if (piece == FM_BATCH_CONTINUE) {
+            buffer->SetOperateRst(batchId, session, FM_BATCH_CONTINUE, failMap, 0, batchText);
+            return FM_OK;
+        }
+        if (piece != FM_OK) return piece;
+
+        std::string key;
+        const int accId = getAccID(type, key);
+        if (accId != FM_OK) return accId;
+        const BatchOperation_t& operation = *FindBatchOperation(type);
+        const auto batchSize = static_cast<int32_t>(ids.size());
+
+        // The batch path is open to any session: the client needs the operation's right, as the
+        // single requests do. The host audits a refusal.
+        const int32_t right = CheckRightFirst(key, client.token);
+        if (right != FM_OK) {
+            FMTRACE(TRACE_WARNING, "CAlmOperateTask::batchOperateAlarm, client %s has no right, type:%d",
+                    client.clientName.c_str(), type);
+            FileEachOnce(ids, right, failMap);
+            buffer->SetOperateRst(batchId, session, right, failMap, 0, batchText);
+            return right;
+        }
+
+        if (IsMOAudit())
+            filterByMORight(operation.lookup == BatchLookup::BY_LIST_ID, ids, key, client.token, failMap);
+        const auto remaining = static_cast<int32_t>(ids.size());
+        int result = FM_OK;
+        bool cut = false;
+        if (batchSize > 0 && remaining == 0) {
+            getBatchResult(failMap, batchSize, result);
+            if (result == FM_NO_MO_RIGHT)
+                FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::batchOperateAlarm NE has no right!");
+        } else if (remaining < batchSize) {
+            cut = true;
+        }
+        if (remaining > 0) result = RunOperation(*this, operation, client, ids, failMap);
+
+        const uint32_t success = SuccessCount(batchSize, failMap);
+        if (cut && result == FM_OK) {
+            FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::batchOperateAlarm, return FM_HOK!");
+            result = FM_HOK;
+        }
+        if (batchSize == 0) result = operation.emptyResult;
+        FMTRACE(
+            TRACE_PROGRESS,
+            "CAlmOperateTask::batchOperateAlarm:lRetVal:%d, uiOriginalCount:%d,uiSucNum:%d, uiFailedNum:%d ",
+            result, batchSize, static_cast<int>(success), getErrCsnNum(failMap));
+        buffer->SetOperateRst(batchId, session, result, failMap, success, batchText);
+        return result;
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmOperateTask::batchOperateAlarm, throw some exception!");
+        return FM_EXCEPTION;
+    }
 }
 
 int CAlmOperateTask::getAccID(int type, std::string& key) const {

@@ -12,6 +12,13 @@
 
 namespace Norvfm {
 
+// Files each distinct id once under the code.
+inline void FileEachOnce(const std::list<int32_t>& ids, int32_t code, FailMap_t& failMap) {
+    std::set<int32_t> seen;
+    for (int32_t id : ids)
+        if (seen.insert(id).second) addFailedId(failMap, id, code);
+}
+
 // Runs the operation; when it returns a failure (neither FM_OK nor FM_HOK) and filed nothing, files
 // each distinct id under that code. `own` tells whether that happened. The operation's result.
 template <class Work>
@@ -19,11 +26,7 @@ int WithOwnFailure(const std::list<int32_t>& ids, FailMap_t& failMap, bool& own,
     const int32_t before = getFailedCount(failMap);
     const int result = work();
     own = result != FM_OK && result != FM_HOK && getFailedCount(failMap) == before;
-    if (own) {
-        std::set<int32_t> seen;
-        for (int32_t id : ids)
-            if (seen.insert(id).second) addFailedId(failMap, id, result);
-    }
+    if (own) FileEachOnce(ids, result, failMap);
     return result;
 }
 
