@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
         {"BM_ManualNotify", "/1000", "/10000", 10, "CPU time, 10x the records; goal: about 12 or less"},
         {"BM_ManualNotifyStoreShare", "/1000", "/10000", 10, "baseline: the marks alone, 10x the records"},
         {"BM_LockAlarmLists", "/10000", "/100000", 10, "CPU time, 10x the alarms; goal: about 12 or less"},
+        // The same alarms acknowledged by a client's batch, complete and with MO auditing on, beside
+        // the store's share of it (its walk and acknowledgement).
+        {"BM_ConfirmBatch", "/10000", "/100000", 10, "CPU time, 10x the ids; goal: about 12 or less"},
+        {"BM_ConfirmBatch", "/10000", "/30000", 3, "CPU time, 3x the ids"},
+        {"BM_ConfirmBatchStoreShare", "/10000", "/100000", 10, "baseline: the store's share, 10x the ids"},
+        {"BM_ConfirmBatchStoreShare", "/10000", "/30000", 3, "baseline: the store's share, 3x the ids"},
     };
     for (const Scaling& scaling : scalings) {
         auto small = FindRun(rates, std::string(scaling.name) + scaling.small);

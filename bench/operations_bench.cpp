@@ -8,6 +8,8 @@
 // the stand-in store from the library's. The alarms are unacknowledged again between runs, outside
 // the measured time, so every run acknowledges them all. The work runs on the calling thread alone,
 // so its CPU time is measured (the wall time of a shared machine says more about the machine).
+// A client's batch of acknowledgements over the same alarms, complete in one piece and with MO
+// auditing on (the goal again about 12x at most), adds the batch buffer and the MO-right filter.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "common_log/trace_client.h"
+#include "fm_business/tc_buff_mgr.h"
 #include "fm_common/client_op_info.h"
 #include "fm_common/common_event_sender.h"
 #include "fm_persistence/cur_alm_mgr.h"
@@ -25,6 +28,7 @@
 #include "fmtask/result_codes.h"
 #include "host_service.h"
 #include "shut_down.h"
+#include "sm_client/user_security.h"
 
 namespace {
 
@@ -88,6 +92,49 @@ void BM_ConfirmStoreShare(benchmark::State& state) {
         const std::list<int32_t> csns(found.begin(), found.end());
         Norvfm::FailMap_t failMap;
         return store->ackAlarmByLogId(-2, 1700000000, csns, failMap);
+    });
+}
+
+// The same alarms acknowledged by a client's batch (type 1).
+// The log ids of the alarms FillStore selects.
+std::list<int32_t> SelectedIds(int32_t matching) {
+    std::list<int32_t> ids;
+    for (int32_t csn = 1; csn <= matching + matching / 10; ++csn)
+        if (csn % 11 != 0) ids.push_back(csn);
+    return ids;
+}
+
+void BM_ConfirmBatch(benchmark::State& state) {
+    const std::list<int32_t> ids = SelectedIds(static_cast<int32_t>(state.range(0)));
+    const std::string piece = Norvfm::CTCBuffMgr::PieceText(1, 1, ids);
+    Norvfm::ClientOPInfo_t client;
+    client.clientId = 7;
+    client.userId = 100;
+    bool issued = false;
+    RunConfirm(state, [&] {
+        if (!issued) {  // the host is fresh only once RunConfirm has filled the store
+            client.token = Norvfm::host::CUserSecurity::instance()->IssueToken("bench");
+            issued = true;
+        }
+        Norvfm::FailMap_t failMap;
+        return Norvfm::CAlmOperateTask::Instance()->batchOperateAlarm(client, 1, 1, failMap, piece);
+    });
+}
+
+// Baseline: the store's share of the batch (the walk over the alarms and the acknowledgement alone).
+class NoVisit : public Norvfm::AlarmVisitor {
+  public:
+    void visit(const Norvfm::AlmRecord_t&) override {}
+};
+
+void BM_ConfirmBatchStoreShare(benchmark::State& state) {
+    const std::list<int32_t> ids = SelectedIds(static_cast<int32_t>(state.range(0)));
+    RunConfirm(state, [&] {
+        Norvfm::CurAlmMgr* store = Norvfm::CurAlmMgr::instance("tbl_cur_alm");
+        NoVisit walk;
+        store->visitCurrentAlarmByLogId(ids, walk);
+        Norvfm::FailMap_t failMap;
+        return store->ackAlarmByLogId(100, 1700000000, ids, failMap);
     });
 }
 
@@ -195,5 +242,18 @@ void BM_LockAlarmLists(benchmark::State& state) {
 BENCHMARK(BM_ManualNotify)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManualNotifyStoreShare)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LockAlarmLists)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfirmBatch)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ConfirmBatchStoreShare)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

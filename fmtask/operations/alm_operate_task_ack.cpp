@@ -12,6 +12,7 @@
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/result_codes.h"
 #include "operations/auto_ack_filter.h"
+#include "operations/own_failure.h"
 #include "os/os_seam.h"
 
 namespace Norvfm {
@@ -50,22 +51,6 @@ int CountRule(const FailMapMark& mark, const FailMap_t& failMap, const std::list
     for (int32_t id : given)
         if (!failed.count(id)) handled.push_back(id);
     return CountRuleResult(handled, given);
-}
-
-// Runs the operation. When it fails without filing any id (the store threw), its own code stands
-// for every id: each distinct id is filed under it, so the audit counts them failed. `own` tells
-// whether that happened.
-template <class Work>
-int WithOwnFailure(const std::list<int32_t>& logIds, FailMap_t& failMap, bool& own, Work work) {
-    const int32_t before = getFailedCount(failMap);
-    const int result = work();
-    own = result != FM_OK && getFailedCount(failMap) == before;
-    if (own) {
-        std::set<int32_t> seen;
-        for (int32_t id : logIds)
-            if (seen.insert(id).second) addFailedId(failMap, id, result);
-    }
-    return result;
 }
 
 // The work inside an audit scope of kind 5 (detail: the first id) that records the work's result and

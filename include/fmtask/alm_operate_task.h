@@ -5,10 +5,10 @@
 // (UTC), 0 meaning now. Every operation fills the caller's failure map per result code and returns
 // a result code; no exception leaves an operation.
 //
-// Rights: confirm, unconfirm, the WithRightCheck operations and the statistics check the client's
-// right themselves. The clears, the level redefinition and updateIdMap check none (rule actions and
-// the system call them on their own behalf), nor do the look-ups and the settings writes: a host
-// servant checks the client's right before it calls them.
+// Rights: confirm, unconfirm, the WithRightCheck operations, the statistics and batchOperateAlarm
+// check the client's right themselves. The clears, the level redefinition and updateIdMap check none
+// (rule actions and the system call them on their own behalf), nor do the look-ups and the settings
+// writes: a host servant checks the client's right before it calls them.
 //
 // Locks: besides the instance mutex, the duration mutex, which checkDurationAlm holds across the
 // host's walk of the alarm lists (no other lock of this library is taken under it), and
@@ -233,6 +233,20 @@ class FMTASK_API CAlmOperateTask {
     int unlockAlmList(const ClientOPInfo_t& client, const std::list<int32_t>& listIds, FailMap_t& failMap,
                       unsigned int& count) const;
 
+    // --- Batch operations (alm_operate_task_batch.cpp) ---
+    // The host's entry for a client's batch, sent in pieces (`batchText`, the batch buffer's form)
+    // under the batch id and the client's session. A piece that leaves the batch incomplete stores
+    // FM_BATCH_CONTINUE and returns FM_OK; a piece the buffer refuses returns its code, as does an
+    // unsupported type (FM_PARA_ERROR), with nothing stored. On the piece that completes the batch:
+    // the client needs the right of the type's operation key (refused: every id filed under the
+    // check's code, nothing run); with MO auditing on, ids on whose NEs the user has no right are
+    // filed under FM_NO_MO_RIGHT (all refused: nothing run); the type's operation runs on the rest,
+    // and an FM_OK of a batch cut by the filter becomes FM_HOK. The result, the failure map and the
+    // number of ids not in it are stored in the batch buffer for the client; the result is returned.
+    // An empty batch of type 7 or 8 gives FM_CONFIRM_NO_ALARM or FM_UNCONFIRM_NO_ALARM.
+    int batchOperateAlarm(const ClientOPInfo_t& client, int32_t batchId, int type, FailMap_t& failMap,
+                          const std::string& batchText) const;
+
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Applies the changes in order, each to the alarms of its csns: log type 1 or 3 to the current
     // alarms (and the csns no longer current to the alarm log), 2 to the event log; any other type
@@ -408,6 +422,20 @@ class FMTASK_API CAlmOperateTask {
     // supplier nothing is sent, but the alarms count as announced. By the alarms announced: all
     // FM_OK (also for none), none FM_FAIL, else FM_HOK.
     long notifyChangeLockIdentifier(const AlmList& alarms, int type) const;
+
+    // --- Batch operations (alm_operate_task_batch.cpp) ---
+    // The operation key of a batch's operation type; FM_PARA_ERROR (key unchanged) for a type with
+    // no operation.
+    int getAccID(int type, std::string& key) const;
+    // Keeps of `ids` (log ids, or list ids with `byListId`) those whose current alarms the token's
+    // user may operate on under the key, in visiting order, and files the others under
+    // FM_NO_MO_RIGHT. A list id stays only when every alarm of the list is allowed, and stays or is
+    // filed once. An id with no current alarm leaves the ids and is filed nowhere.
+    void filterByMORight(bool byListId, std::list<int32_t>& ids, const std::string& key,
+                         const SecurityToken& token, FailMap_t& failMap) const;
+    // Appends the names of the first 20 NEs (by oid), each followed by two blanks, an NE without a
+    // name by its FDN; " ..." when there are more.
+    void AddNeName2String(std::string& text, const std::list<std::string>& oids) const;
 
     // --- Attribute changes (alm_operate_task_attr.cpp) ---
     // Hands the match keys of the alarms before and after a change to merge matching, then clear

@@ -1,6 +1,7 @@
 #include "fm_common/mo_audit_base.h"
 
 #include "fm_common/client_op_info.h"
+#include "fm_persistence/mo_right_visitor.h"
 #include "fmtask/result_codes.h"
 #include "sm_client/user_security.h"
 
@@ -16,6 +17,12 @@ bool MayTouchAll(const SMCommon::SecurityToken& token, const std::list<std::stri
 }  // namespace
 
 CMOAuditBase::~CMOAuditBase() = default;
+
+bool CMOAuditBase::checkAlarmEntryRight(const MORightEntry_t& entry, const std::string& key,
+                                        const SMCommon::SecurityToken& token) {
+    host::CUserSecurity& security = *host::CUserSecurity::instance();
+    return security.OperationRight(token, key) == FM_OK && security.ObjectRight(token, entry.neFdn);
+}
 
 bool CMOAuditBase::checkNEListRight(const std::string& key, const SMCommon::SecurityToken& token,
                                     const std::list<std::string>& objects) {

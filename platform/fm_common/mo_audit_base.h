@@ -12,11 +12,15 @@
 namespace Norvfm {
 
 struct ClientOPInfo_t;
+struct MORightEntry_t;
 
 class FMHOST_API CMOAuditBase {
   public:
     virtual ~CMOAuditBase();
 
+    // True when the user holds the key's right and may touch the NE (by its FDN) of the alarm entry.
+    virtual bool checkAlarmEntryRight(const MORightEntry_t& entry, const std::string& key,
+                                      const SMCommon::SecurityToken& token);
     // True when the user holds the key's right and may touch every object of the list.
     virtual bool checkNEListRight(const std::string& key, const SMCommon::SecurityToken& token,
                                   const std::list<std::string>& objects);

@@ -109,6 +109,9 @@ class FMHOST_API CurAlmMgr {
     // Visits a copy of the current alarm of each id in order (outside the lock), or names the id as
     // missing.
     virtual void visitCurrentAlarmByLogId(const std::list<int32_t>& ids, AlarmVisitor& visitor);
+    // Visits copies of the current alarms of each list id in order (each list's alarms in log-id
+    // order, outside the lock), or names the list id as missing when no current alarm carries it.
+    virtual void visitCurrentAlarmByListId(const std::list<int32_t>& listIds, AlarmVisitor& visitor);
 
     // Queries (cur_alm_mgr_query.cpp).
     // The csns of the current alarms the condition selects, each once, in the order of the sort list

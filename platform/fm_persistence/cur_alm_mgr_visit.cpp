@@ -1,5 +1,6 @@
 // The current-alarm service: walks over the current alarms and the merged lists. The records are
 // copied under the store's lock and visited outside it.
+#include <unordered_map>
 #include <vector>
 
 #include "fm_persistence/cur_alm_mgr.h"
@@ -54,6 +55,25 @@ void CurAlmMgr::visitCurrentAlarmByLogId(const std::list<int32_t>& ids, AlarmVis
         else
             visitor.visitMissing(id);
         ++copy;
+    }
+}
+
+void CurAlmMgr::visitCurrentAlarmByListId(const std::list<int32_t>& listIds, AlarmVisitor& visitor) {
+    // One pass over the store gathers the alarms of every list asked for.
+    std::unordered_map<int32_t, std::vector<AlmRecord_t>> byList;
+    byList.reserve(listIds.size());
+    for (int32_t id : listIds) byList.emplace(id, std::vector<AlmRecord_t>());
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (const auto& entry : m_alarms) {
+            auto list = byList.find(entry.second->getListId());
+            if (list != byList.end()) list->second.push_back(*entry.second);
+        }
+    }
+    for (int32_t id : listIds) {
+        const std::vector<AlmRecord_t>& alarms = byList[id];
+        if (alarms.empty()) visitor.visitMissing(id);
+        for (const AlmRecord_t& alarm : alarms) visitor.visit(alarm);
     }
 }
 

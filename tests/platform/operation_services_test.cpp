@@ -46,6 +46,23 @@ TEST_F(OperationServicesTest, FetchGivesCopiesEachIdOnceAndFilesTheUnknown) {
     EXPECT_EQ(CurAlmMgr::instance()->getAlarmByLogId({7}, alarms, failMap), FM_FAIL);
 }
 
+// Records what a walk visits.
+class WalkVisitor : public AlarmVisitor {
+  public:
+    void visit(const AlmRecord_t& alarm) override { seen.push_back(alarm.logId); }
+    void visitMissing(int32_t id) override { missing.push_back(id); }
+    std::vector<int32_t> seen;
+    std::vector<int32_t> missing;
+};
+
+TEST_F(OperationServicesTest, ListWalkVisitsEachListsAlarmsInTheOrderOfTheListIds) {
+    for (int32_t logId : {5, 1, 3, 2}) Current(logId)->listId = logId == 2 ? 20 : 10;
+    WalkVisitor walk;
+    CurAlmMgr::instance()->visitCurrentAlarmByListId({20, 30, 10, 20}, walk);
+    EXPECT_EQ(walk.seen, (std::vector<int32_t>{2, 1, 3, 5, 2})) << "a list given twice is walked twice";
+    EXPECT_EQ(walk.missing, std::vector<int32_t>{30});
+}
+
 TEST_F(OperationServicesTest, AckKeepsAnEarlierAcknowledgementUnackTakesItBack) {
     AlmPtr alarm = Current(1);
     FailMap_t failMap;

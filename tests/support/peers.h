@@ -112,6 +112,17 @@ struct CAlmOperateTaskPeer {
     static long NotifyChangeLockIdentifier(const CAlmOperateTask& task, const AlmList& alarms, int type) {
         return task.notifyChangeLockIdentifier(alarms, type);
     }
+    static int GetAccID(const CAlmOperateTask& task, int type, std::string& key) {
+        return task.getAccID(type, key);
+    }
+    static void FilterByMORight(const CAlmOperateTask& task, bool byListId, std::list<int32_t>& ids,
+                                const std::string& key, const SecurityToken& token, FailMap_t& failMap) {
+        task.filterByMORight(byListId, ids, key, token, failMap);
+    }
+    static void AddNeName2String(const CAlmOperateTask& task, std::string& text,
+                                 const std::list<std::string>& oids) {
+        task.AddNeName2String(text, oids);
+    }
     // The duration alarms, read under their mutex.
     static std::set<long> DurationAlarmIds(CAlmOperateTask& task) {
         ACE_Guard<ACE_Thread_Mutex> guard(task.m_duration.m_durationMutex);
