@@ -170,6 +170,17 @@ int32_t CAlarmExpOperator::queryAlarmClearType(const std::list<AlarmInfo_t>& ala
     return result;
 }
 
+int32_t CAlarmExpOperator::getAlarmName(const AlarmInfo_t& alarm, std::string& name) {
+    host::Journal("CAlarmExpOperator::getAlarmName",
+                  std::to_string(alarm.GroupID) + "," + std::to_string(alarm.AlarmID));
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_exps.find(alarm);
+    if (it == m_exps.end() || it->second.deleted) return FM_REC_NOT_FOUND;
+    auto current = m_names.find(alarm);
+    name = current != m_names.end() ? current->second : it->second.name;
+    return FM_OK;
+}
+
 void CAlarmExpOperator::Put(const AlmExp_t& exp) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_exps[exp.alarm] = exp;

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,9 @@ class FMHOST_API CAlarmExpOperator {
     // The clear type of each alarm type that has a live experience, in the given order; FM_OK when
     // every type had one, else FM_REC_NOT_FOUND.
     virtual int32_t queryAlarmClearType(const std::list<AlarmInfo_t>& alarms, std::list<int32_t>& clearTypes);
+    // The name of the alarm type's live experience (its current name where one is set): FM_OK, or
+    // FM_REC_NOT_FOUND with the name untouched when the type has no live experience.
+    virtual int32_t getAlarmName(const AlarmInfo_t& alarm, std::string& name);
 
     // --- stand-in control (tests, example host) ---
     void Put(const AlmExp_t& exp);

@@ -1,6 +1,7 @@
 #include "fm_common/rec_string_map.h"
 
 #include "call_journal.h"
+#include "fmtask/result_codes.h"
 
 namespace Norvfm {
 
@@ -60,6 +61,30 @@ bool CRecStringMap::HasName(const std::string& oid) const {
 bool CRecStringMap::isAlmLevelValid(char level) {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_almLevels.count(level) > 0;
+}
+
+int32_t CRecStringMap::GetAlmLevelCfg(std::vector<std::string>& levels) {
+    host::Journal("CRecStringMap::GetAlmLevelCfg");
+    std::lock_guard<std::mutex> guard(m_mutex);
+    levels.insert(levels.end(), m_almLevelTexts.begin(), m_almLevelTexts.end());
+    return FM_OK;
+}
+
+int32_t CRecStringMap::getAllLinkTypeInfo(std::map<ProductLinkType_t, std::string>& linkTypes) {
+    host::Journal("CRecStringMap::getAllLinkTypeInfo");
+    std::lock_guard<std::mutex> guard(m_mutex);
+    linkTypes.insert(m_linkTypes.begin(), m_linkTypes.end());
+    return FM_OK;
+}
+
+void CRecStringMap::SetAlmLevelTexts(const std::vector<std::string>& texts) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_almLevelTexts = texts;
+}
+
+void CRecStringMap::SetLinkTypes(const std::map<ProductLinkType_t, std::string>& linkTypes) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_linkTypes = linkTypes;
 }
 
 void CRecStringMap::SetAlmLevels(const std::set<int>& levels) {

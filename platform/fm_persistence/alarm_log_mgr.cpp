@@ -55,4 +55,8 @@ void CAlarmLogMgr::getAllAlarmLogTableInfos() {
                        static_cast<unsigned long long>(m_rows.Total()));
 }
 
+int32_t CAlarmLogMgr::getUpperLimit() {
+    return m_upperLimit;
+}
+
 }  // namespace Norvfm

@@ -1,6 +1,7 @@
 // The alarm-log service.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -31,6 +32,14 @@ class FMHOST_API CAlarmLogMgr : public CAlarmOperatorBase {
                                       std::list<AlmRecord_t>& found, std::list<int32_t>& notFound);
     // Rereads the information of the alarm-log tables and traces it.
     virtual void getAllAlarmLogTableInfos();
+    // The most rows the alarm log is configured to hold.
+    virtual int32_t getUpperLimit();
+
+    // --- stand-in control (tests, example host) ---
+    void SetUpperLimit(int32_t limit) { m_upperLimit = limit; }
+
+  private:
+    std::atomic<int32_t> m_upperLimit{1000000};
 };
 
 }  // namespace Norvfm

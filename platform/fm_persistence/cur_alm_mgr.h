@@ -140,8 +140,11 @@ class FMHOST_API CurAlmMgr {
     // result of this call's filings.
     virtual int32_t lockAlmList(std::list<int32_t> ids, AlmList& affected, FailMap_t& failMap);
     virtual int32_t unlockAlmList(std::list<int32_t> ids, AlmList& affected, FailMap_t& failMap);
+    // The most current alarms the store is configured to hold.
+    virtual int32_t getUpperLimit();
 
     // --- stand-in control (tests, example host) ---
+    void SetUpperLimit(int32_t limit) { m_upperLimit = limit; }
     // Scripts the reply of queryAlarmIndex (FM_OK: answer from the store).
     void ScriptQuery(int32_t code, bool raise = false) { m_queryScript.Set(code, raise); }
     // Store, filled by the host or a test.
@@ -200,6 +203,7 @@ class FMHOST_API CurAlmMgr {
     host::QueryScript m_queryScript;
     host::BoundedLog<NefdnMove> m_nefdnMoves{1000};
     host::BoundedLog<bool> m_logIdByFdnFlags{1000};
+    std::atomic<int32_t> m_upperLimit{100000};
 };
 
 }  // namespace Norvfm

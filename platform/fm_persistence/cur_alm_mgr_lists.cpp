@@ -92,6 +92,10 @@ bool CurAlmMgr::IsListLocked(int32_t listId) const {
     return m_lockedLists.count(listId) > 0;
 }
 
+int32_t CurAlmMgr::getUpperLimit() {
+    return m_upperLimit;
+}
+
 void CurAlmMgr::AddListAlarm(const AlmPtr& alarm, bool duration) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_listAlarms[alarm->logId] = alarm;

@@ -30,4 +30,8 @@ void CEventLogMgr::getAllEventLogTableInfos() {
                        static_cast<unsigned long long>(m_rows.Total()));
 }
 
+int32_t CEventLogMgr::getUpperLimit() {
+    return m_upperLimit;
+}
+
 }  // namespace Norvfm

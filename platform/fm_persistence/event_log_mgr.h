@@ -1,6 +1,7 @@
 // The event-log service.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -38,13 +39,17 @@ class FMHOST_API CEventLogMgr : public CAlarmOperatorBase {
 
     // Rereads the information of the event-log tables and traces it.
     virtual void getAllEventLogTableInfos();
+    // The most rows the event log is configured to hold.
+    virtual int32_t getUpperLimit();
 
     // --- stand-in control (tests, example host) ---
+    void SetUpperLimit(int32_t limit) { m_upperLimit = limit; }
     // Scripts the reply of queryIndex (FM_OK: answer from the rows).
     void ScriptQuery(int32_t code, bool raise = false) { m_queryScript.Set(code, raise); }
 
   private:
     host::QueryScript m_queryScript;
+    std::atomic<int32_t> m_upperLimit{1000000};
 };
 
 }  // namespace Norvfm
