@@ -6,7 +6,8 @@
 //
 // Rights: the host servant checks the client's operation right before calling. The group changes
 // add the owner rule: only a group's owner or a member of the super-user group may delete or change
-// it. The knowledge write, the single group changes and the group batch deletes are audited.
+// it. The knowledge write, the single group changes, the group batch deletes and the ADMC changes
+// are audited; an ADMC change checks no right of its own.
 //
 // Locks: m_instMutex guards creation and Destroy only. The instance lock m_mutex is taken by the
 // level redefinition alone; no experience or knowledge operation takes a lock of its own. Each group
@@ -21,12 +22,19 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "fm_business/alm_knowlg_log.h"
 #include "fm_common/client_op_info.h"
 #include "fm_common/fm_records.h"
+#include "fm_common/rec_string_map.h"
 #include "fmtask/export.h"
 #include "fmtask/fail_map.h"
+
+namespace Norvem {
+class EventBase;
+}
 
 namespace Norvfm {
 
@@ -111,6 +119,29 @@ class FMTASK_API CAlmAttrOP {
                                std::list<AlarmNameGroupAttr_t>& groups);
     long getAllAlarmNameGroups(std::map<int32_t, AlarmNameGroupAttr_t>& groups);
     int batchDelNameGroupAttr(const ClientOPInfo_t& client, std::list<int32_t>& ids);
+
+    // --- ADMC rules and configuration queries (alm_attr_op_admc.cpp) ---
+    // The ADMC operation type that adds one rule; the store interprets every other type.
+    static constexpr long ADD_SINGLE_ADMC_CONFIG = 111;
+    //
+    // Changes ADMC rules under one audit record (kind 11) of the listed alarm types, or of the
+    // stored ones when the list is empty: the first type's text as detail, their number as count.
+    // With an empty list and no rule stored there is nothing to change: FM_OK, no record. An add
+    // needs an alarm type (FM_FAIL) whose name the alarm experience knows (FM_ADMC_EXP_CONFLICT,
+    // only the first type is tested); both refusals are audited with every item failed and reach
+    // no store. Otherwise the store's result, audited with the number of types in the failure map.
+    // The host servant checks the client's right before calling.
+    int manageADMCConfig(const ClientOPInfo_t& client, long opType, const std::list<AlarmInfo_t>& alarms,
+                         AlmFailMap_t& failMap) const;
+    // The texts of the configured alarm levels; the host's result.
+    int GetAlmLevelCfg(std::vector<std::string>& levels) const;
+    // The upper limits of the current alarms, the event log and the alarm log; FM_OK.
+    long getAlarmLogAttribute(AlarmLogAttributeImpl& attribute) const;
+    // The product's link types with their names; FM_OK whatever the host answers.
+    int GetLinkTypeCfg(std::map<ProductLinkType_t, std::string>& linkTypes) const;
+    // Nothing to prepare or to send: both answer FM_OK.
+    int init();
+    int sendEvent(Norvem::EventBase& event) const;
 
     static std::atomic<CAlmAttrOP*> m_Instance;
     static ACE_Thread_Mutex m_instMutex;
