@@ -23,6 +23,8 @@
 #include "fm_business/auto_ack_alarm.h"
 #include "fm_common/central_cfg.h"
 #include "fm_common/debug_file.h"
+#include "fm_common/fm_task_mgr.h"
+#include "fm_common/norv_setting_op.h"
 #include "fm_correlate_common/cor_rule_log.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fmdb_common/db_maintain.h"
@@ -31,6 +33,16 @@
 #include "fmtask/ne_syn_task.h"
 #include "fmtask/result_codes.h"
 #include "fmtask/sm_event_process_task.h"
+#include "fmtask/timer_alarm_list_delete.h"
+#include "fmtask/timer_alm_duration.h"
+#include "fmtask/timer_alm_gid_ino_db.h"
+#include "fmtask/timer_correlate.h"
+#include "fmtask/timer_correlate_fresh_buff.h"
+#include "fmtask/timer_cur_alm_dump.h"
+#include "fmtask/timer_raise_cor_alarm.h"
+#include "fmtask/timer_refresh_all_ne_filt_data.h"
+#include "fmtask/timer_refresh_deleted_mos.h"
+#include "fmtask/timer_refresh_ne_stat_data.h"
 #include "host_service.h"
 #include "shut_down.h"
 
@@ -97,6 +109,37 @@ void ReportInnerRules() {
 void StartHostTasks() {
     Norvfm::g_SMEvtProcessTask = new Norvfm::CSMEventProcessTask();
     Norvfm::g_NESynTask = new Norvfm::CNESynTask();
+}
+
+// The settings the timers depend on: every timer runs, those with a configurable period often
+// enough to run during the road. Set before the road starts (NE filtering also chooses the
+// deleted-MO buffer when it is made).
+void TimerSettings() {
+    Norvfm::CNorvSettingOP* settings = Norvfm::CNorvSettingOP::instance();
+    settings->setSupportDynamicDuration(true);
+    settings->setRaiseCorAlmFlag(true);
+    settings->setRaiseCorAlmChkInterval(2);
+    Norvfm::CCentralCfg::instance()->SetParamValue("/norv/tazo/timer", "Correlate_Process", "1");
+}
+
+// Registers the timers once the correlation task runs (the engine timer registers one task
+// per engine). ShutDownLibrary unregisters each before it destroys it.
+void StartTimers() {
+    const int results[] = {Norvfm::CTimerCurAlmDump::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerAlmDuration::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerAlmGIdInoDB::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerCorrelate::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerCorrelateFreshBuff::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerAlarmListDelete::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerRefreshDeletedMOs::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerRefreshNEStatData::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerRefreshAllNeFiltData::instance()->RegisterTimerTask(),
+                           Norvfm::CTimerRaiseCorAlarm::instance()->RegisterTimerTask()};
+    int failed = 0;
+    for (int result : results)
+        if (result != Norvfm::FM_OK) ++failed;
+    std::printf("host: timers: 10 registered (%d failed), %zu tasks with the task manager\n", failed,
+                Norvfm::CFMTaskMgr::Instance()->TimerCount());
 }
 
 // Switches the whole example package on, as an operator would.
@@ -314,7 +357,10 @@ int main(int argc, char** argv) {
     std::printf("host: %d engines, %lld records, correlation %s\n", config.engines,
                 static_cast<long long>(config.records), config.correlation ? "on" : "off");
     StartHostTasks();
+    TimerSettings();
     Norvfm::road::AlarmRoad road(config);
+    road.Start();
+    StartTimers();
     const bool drained = road.Run(600, [](const Norvfm::road::RoadSummary& now) {
         std::printf("host: ... fed %lld, processed %lld, events %lld, diverted %lld, persisted %lld\n",
                     static_cast<long long>(now.fed), static_cast<long long>(now.processed),

@@ -1,5 +1,6 @@
 #include "shut_down.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -18,13 +19,52 @@
 #include "fmtask/ne_syn_task.h"
 #include "fmtask/sm_event_process_task.h"
 #include "fmtask/sys_maintain.h"
+#include "fmtask/timer_alarm_list_delete.h"
+#include "fmtask/timer_alm_duration.h"
+#include "fmtask/timer_alm_gid_ino_db.h"
+#include "fmtask/timer_correlate.h"
+#include "fmtask/timer_correlate_fresh_buff.h"
+#include "fmtask/timer_cur_alm_dump.h"
+#include "fmtask/timer_raise_cor_alarm.h"
+#include "fmtask/timer_refresh_all_ne_filt_data.h"
+#include "fmtask/timer_refresh_deleted_mos.h"
+#include "fmtask/timer_refresh_ne_stat_data.h"
 
 namespace Norvfm {
+namespace {
+
+// Unregisters the timer's task (the task manager waits for a pass in progress), then frees the
+// timer; looked up without creating it.
+template <class Timer>
+void StopTimer(std::atomic<Timer*>& instance) {
+    if (Timer* timer = instance.load()) timer->UnRegisterTimerTask();
+    Timer::destroy();
+}
+
+void StopTimers() {
+    // One shutdown at a time here, so none unregisters through a timer another one freed.
+    static std::mutex timersMutex;
+    std::lock_guard<std::mutex> guard(timersMutex);
+    StopTimer(CTimerCurAlmDump::_instance);
+    StopTimer(CTimerAlmDuration::_instance);
+    StopTimer(CTimerAlmGIdInoDB::_instance);
+    StopTimer(CTimerCorrelate::_instance);
+    StopTimer(CTimerCorrelateFreshBuff::_instance);
+    StopTimer(CTimerAlarmListDelete::_instance);
+    StopTimer(CTimerRefreshDeletedMOs::_instance);
+    StopTimer(CTimerRefreshNEStatData::_instance);
+    StopTimer(CTimerRefreshAllNeFiltData::_instance);
+    StopTimer(CTimerRaiseCorAlarm::_instance);
+}
+
+}  // namespace
 
 void ShutDownLibrary(const ShutDownSteps& steps) {
     CFMServiceFlag* flag = CFMServiceFlag::instance();
     const int before = flag->getServiceStatus();
     flag->setServiceStatus(FM_SERVICE_STOPPING);
+    // The timers first: their passes use the tasks and singletons released below.
+    StopTimers();
     // The dispatcher first: it feeds the security-event thread and the task manager's worker.
     CSysMaintain::Destroy();
     // The tasks the host constructed itself: unpublished first, so no producer finds them any more,

@@ -12,4 +12,9 @@ void QVFMAlarmShieldManager::delMO(const std::string& oid, int&, int&) {
     host::Journal("QVFMAlarmShieldManager::delMO", oid);
 }
 
+bool QVFMAlarmShieldManager::isExistAllNeFilterCond() {
+    host::Journal("QVFMAlarmShieldManager::isExistAllNeFilterCond");
+    return m_allNeFilterCond;
+}
+
 }  // namespace Norvfm

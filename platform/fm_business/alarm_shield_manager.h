@@ -1,6 +1,7 @@
 // The alarm shield rules.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,15 @@ class FMHOST_API QVFMAlarmShieldManager {
 
     // Forgets the MO; the two values start at 0 and mean nothing to the caller.
     virtual void delMO(const std::string& oid, int& first, int& second);
+    // True when a filter condition that covers all NEs exists.
+    virtual bool isExistAllNeFilterCond();
+
+    // --- stand-in control (tests, example host) ---
+    // Whether such a condition exists (none by default).
+    void SetAllNeFilterCond(bool exists) { m_allNeFilterCond = exists; }
+
+  private:
+    std::atomic<bool> m_allNeFilterCond{false};
 };
 
 }  // namespace Norvfm

@@ -222,4 +222,16 @@ size_t CFMTaskMgr::TimerCount() const {
     return m_timers.size();
 }
 
+int32_t CFMTaskMgr::TimerPeriod(int32_t timerId) const {
+    std::lock_guard<std::mutex> guard(m_timerMutex);
+    auto it = m_timers.find(timerId);
+    return it == m_timers.end() ? -1 : it->second->period;
+}
+
+std::string CFMTaskMgr::TimerName(int32_t timerId) const {
+    std::lock_guard<std::mutex> guard(m_timerMutex);
+    auto it = m_timers.find(timerId);
+    return it == m_timers.end() ? std::string() : it->second->task->GetName();
+}
+
 }  // namespace Norvfm

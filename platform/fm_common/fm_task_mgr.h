@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,9 @@ class FMHOST_API CFMTaskMgr {
     int FireTimer(int32_t timerId);
     bool HasTimer(int32_t timerId) const;
     size_t TimerCount() const;
+    // The period (seconds) and the task's name of a registered timer; -1 and "" for an unknown id.
+    int32_t TimerPeriod(int32_t timerId) const;
+    std::string TimerName(int32_t timerId) const;
     // Waits until no pack is queued or running; false when the bound passed first.
     bool WaitForPacks(int timeoutMs);
 

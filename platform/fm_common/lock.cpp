@@ -12,6 +12,10 @@ int Lock::release() {
     return 0;
 }
 
+bool Lock::tryAcquire() {
+    return m_mutex.try_lock();
+}
+
 Lock_Guard::Lock_Guard(Lock& lock) : m_lock(lock) {
     m_lock.acquire();
 }

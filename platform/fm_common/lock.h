@@ -18,6 +18,10 @@ class FMHOST_API Lock {
     int acquire();
     int release();
 
+    // --- stand-in control (tests, example host) ---
+    // Takes the lock when it is free; false (nothing taken) while another holds it.
+    bool tryAcquire();
+
   private:
     std::mutex m_mutex;
 };

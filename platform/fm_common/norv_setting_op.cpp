@@ -67,4 +67,20 @@ std::list<FMNameValue_t> CNorvSettingOP::NESynAttrs() const {
     return m_neSynAttrs;
 }
 
+bool CNorvSettingOP::supportDynamicDuration() {
+    return m_dynamicDuration;
+}
+
+bool CNorvSettingOP::getRaiseCorAlmFlag() {
+    return m_raiseCorAlm;
+}
+
+int32_t CNorvSettingOP::getRaiseCorAlmChkInterval() {
+    return m_raiseCorAlmInterval;
+}
+
+int32_t CNorvSettingOP::getRaiseCorAlmClearPeriod() {
+    return m_raiseCorAlmClearPeriod;
+}
+
 }  // namespace Norvfm

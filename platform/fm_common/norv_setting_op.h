@@ -28,6 +28,13 @@ class FMHOST_API CNorvSettingOP {
     virtual bool getSendCorAlmToNBFlag();
     // Whether operators may lock alarm lists.
     virtual bool enableAlmListLockFunc() const;
+    // Whether duration alarms are rebuilt periodically.
+    virtual bool supportDynamicDuration();
+    // Whether correlated alarms are raised periodically; the period of that check (seconds); how
+    // long (seconds) a raised correlated alarm waits to be cleared.
+    virtual bool getRaiseCorAlmFlag();
+    virtual int32_t getRaiseCorAlmChkInterval();
+    virtual int32_t getRaiseCorAlmClearPeriod();
 
     // Stored settings of the operator; each FM_OK when stored or read.
     // The lifetime of the merged alarm lists; the unit is the consumer's.
@@ -47,6 +54,10 @@ class FMHOST_API CNorvSettingOP {
     void setNeedFilterByNE(bool on) { m_needFilterByNE = on; }
     void setSendCorAlmToNBFlag(bool on) { m_sendCorAlmToNB = on; }
     void setAlmListLockFunc(bool on) { m_almListLock = on; }
+    void setSupportDynamicDuration(bool on) { m_dynamicDuration = on; }
+    void setRaiseCorAlmFlag(bool on) { m_raiseCorAlm = on; }
+    void setRaiseCorAlmChkInterval(int32_t seconds) { m_raiseCorAlmInterval = seconds; }
+    void setRaiseCorAlmClearPeriod(int32_t seconds) { m_raiseCorAlmClearPeriod = seconds; }
     // What the operator's settings hold now.
     int32_t AlmListExpireTime() const { return m_almListExpireTime; }
     std::list<FMNameValue_t> NESynAttrs() const;
@@ -62,6 +73,10 @@ class FMHOST_API CNorvSettingOP {
     std::atomic<int> m_lctSyncSwitch{0};
     mutable std::mutex m_attrMutex;  // guards m_neSynAttrs
     std::list<FMNameValue_t> m_neSynAttrs;
+    std::atomic<bool> m_dynamicDuration{false};
+    std::atomic<bool> m_raiseCorAlm{false};
+    std::atomic<int32_t> m_raiseCorAlmInterval{300};
+    std::atomic<int32_t> m_raiseCorAlmClearPeriod{3600};
 };
 
 }  // namespace Norvfm

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "call_journal.h"
 #include "common_log/trace_client.h"
 #include "fmtask/result_codes.h"
 
@@ -124,7 +125,13 @@ CCorrelateBuff* host::CCorrelateBuffPool::Buffer(int engineId) {
                            engineId);
         return nullptr;
     }
-    std::lock_guard<std::mutex> guard(m_buffsMutex);
+    {
+        // Every pass of every engine looks its buffer up: readers do not wait for one another.
+        std::shared_lock<std::shared_mutex> reading(m_buffsMutex);
+        auto it = m_buffs.find(engineId);
+        if (it != m_buffs.end()) return it->second.get();
+    }
+    std::lock_guard<std::shared_mutex> guard(m_buffsMutex);
     std::unique_ptr<CCorrelateBuff>& slot = m_buffs[engineId];
     if (!slot) {
         slot = CreateBuff(engineId);
@@ -152,7 +159,7 @@ void host::CCorrelateBuffPool::FetchOutRecords(AlmList& batch, bool wait) {
 }
 
 long host::CCorrelateBuffPool::GetTotalInBuffSize() {
-    std::lock_guard<std::mutex> guard(m_buffsMutex);
+    std::shared_lock<std::shared_mutex> reading(m_buffsMutex);
     long total = 0;
     for (auto& entry : m_buffs) total += entry.second->GetInBuffSize();
     return total;
@@ -164,6 +171,7 @@ long host::CCorrelateBuffPool::GetOutBuffSize() {
 }
 
 int32_t host::CCorrelateBuffPool::FreshBufferSize() {
+    host::Journal("CCorrelateBuff::FreshBufferSize");
     ++m_freshCount;
     return m_freshResult;
 }

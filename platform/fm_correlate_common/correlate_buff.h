@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 #include "fm_common/lock.h"
 #include "fmhost_export.h"
@@ -129,7 +130,7 @@ class FMHOST_API CCorrelateBuffPool {
     std::atomic<int32_t> m_freshResult{33000};
     std::atomic<long> m_freshCount{0};
 
-    std::mutex m_buffsMutex;  // guards m_buffs; taken before a buffer's own mutex
+    std::shared_mutex m_buffsMutex;  // guards m_buffs; taken before a buffer's own mutex
     std::map<int, std::unique_ptr<CCorrelateBuff>> m_buffs;
 
     std::mutex m_outMutex;  // guards the output side

@@ -99,7 +99,13 @@ CCorrelateEngine* host::CCorrelateEnginePool::Engine(int engineId) {
                            engineId);
         return nullptr;
     }
-    std::lock_guard<std::mutex> guard(m_mutex);
+    {
+        // Every pass of every engine looks its engine up: readers do not wait for one another.
+        std::shared_lock<std::shared_mutex> reading(m_mutex);
+        auto it = m_engines.find(engineId);
+        if (it != m_engines.end()) return it->second.get();
+    }
+    std::lock_guard<std::shared_mutex> guard(m_mutex);
     std::unique_ptr<CCorrelateEngine>& slot = m_engines[engineId];
     if (!slot) slot = CreateEngine(engineId);
     return slot.get();

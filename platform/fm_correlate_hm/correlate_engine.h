@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 #include "fm_correlate_common/correlate_rule.h"
 #include "fmhost_export.h"
@@ -80,7 +81,7 @@ class FMHOST_API CCorrelateEnginePool {
 
   private:
     std::atomic<int> m_engineNum{1};
-    std::mutex m_mutex;  // guards m_engines
+    std::shared_mutex m_mutex;  // guards m_engines
     std::map<int, std::unique_ptr<CCorrelateEngine>> m_engines;
 };
 

@@ -142,6 +142,11 @@ class FMHOST_API CurAlmMgr {
     virtual int32_t unlockAlmList(std::list<int32_t> ids, AlmList& affected, FailMap_t& failMap);
     // The most current alarms the store is configured to hold.
     virtual int32_t getUpperLimit();
+    // Deletes the merged lists whose lifetime is over; checks the current-alarm table against
+    // memory. The stand-in's lists never expire and its table is its memory: both only record the
+    // call.
+    virtual void autoDelAlmListByTime();
+    virtual void autoVerifyCurAlmTableByMem();
 
     // --- stand-in control (tests, example host) ---
     void SetUpperLimit(int32_t limit) { m_upperLimit = limit; }

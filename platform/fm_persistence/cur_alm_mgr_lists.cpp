@@ -110,4 +110,12 @@ bool CurAlmMgr::IsDurationAlarm(int32_t logId) const {
     return m_durationMarks.count(logId) > 0;
 }
 
+void CurAlmMgr::autoDelAlmListByTime() {
+    host::Journal("CurAlmMgr::autoDelAlmListByTime");
+}
+
+void CurAlmMgr::autoVerifyCurAlmTableByMem() {
+    host::Journal("CurAlmMgr::autoVerifyCurAlmTableByMem");
+}
+
 }  // namespace Norvfm

@@ -5,6 +5,7 @@
 
 #include "common_log/trace_client.h"
 #include "fm_common/central_cfg.h"
+#include "fm_common/fm_counter.h"
 #include "fm_common/param_flag.h"
 #include "fmdb_common/service_flag.h"
 #include "fmtask/result_codes.h"
@@ -49,6 +50,23 @@ TEST_F(HostServicesTest, FunctionTraceScopesOnlyWhenSwitchedOn) {
     TraceClient::SetFunctionTrace(false);
     EXPECT_TRUE(TraceClient::Contains(TRACE_DETAIL, "CAlmRecTask::ProcessTask enter"));
     EXPECT_TRUE(TraceClient::Contains(TRACE_DETAIL, "CAlmRecTask::ProcessTask leave"));
+}
+
+TEST_F(HostServicesTest, NamedCountersCountTheLiveCallsUnderAName) {
+    const std::string name = "HostServicesTest::Counter";
+    {
+        CFMCounter first(name, 0);
+        EXPECT_EQ(first.addCount(1), 1);
+        {
+            CFMCounter second(name, 0);
+            EXPECT_EQ(second.addCount(1), 2);
+            CFMCounter other("HostServicesTest::Other", 0);
+            EXPECT_EQ(other.addCount(1), 1);
+        }
+        EXPECT_EQ(CFMCounter::Total(name), 1);  // the second gave its count back
+        EXPECT_EQ(first.addCount(2), 3);
+    }
+    EXPECT_EQ(CFMCounter::Total(name), 0);
 }
 
 TEST_F(HostServicesTest, ParamFlagBits) {

@@ -21,6 +21,9 @@
 #include "fmtask/excute_rule_plugin.h"
 #include "fmtask/mo_delete_process.h"
 #include "fmtask/sys_maintain.h"
+#include "fmtask/timer_alm_duration.h"
+#include "fmtask/timer_correlate.h"
+#include "fmtask/timer_raise_cor_alarm.h"
 #include "sm_client/security_manager_event.h"
 
 namespace Norvfm {
@@ -184,6 +187,26 @@ struct QVFMAutoConfirmTaskImplPeer {
         QVFMAutoConfirmTaskImpl::m_mapProductTaskInfo.clear();
         QVFMAutoConfirmTaskImpl::m_mapTaskError.clear();
         QVFMAutoConfirmTaskImpl::m_stTaskInfo = ProductTaskInfo();
+    }
+};
+
+// The timers' fields: the interval, the newest timer id, and each class's own.
+struct TimerPeer {
+    template <class Timer>
+    static int32_t Interval(const Timer& timer) {
+        return timer.m_lInterval;
+    }
+    template <class Timer>
+    static int32_t TimerId(const Timer& timer) {
+        return timer.m_lTimerID;
+    }
+    static bool SupportDynamicDuration(const CTimerAlmDuration& timer) {
+        return timer.m_bSupportDynamicDuration;
+    }
+    static int32_t ClearPeriod(const CTimerRaiseCorAlarm& timer) { return timer.m_lClearPeriod; }
+    static std::map<int32_t, int32_t> EngineMap(CTimerCorrelate& timer) {
+        ACE_Guard<ACE_Thread_Mutex> guard(timer.m_mapMutex);
+        return timer.mapTimerID2EngineID;
     }
 };
 
