@@ -30,6 +30,8 @@
 #include "fmdb_common/db_maintain.h"
 #include "fmtask/alm_operate_task.h"
 #include "fmtask/correlate_task.h"
+#include "fmtask/fm_info_timer.h"
+#include "fmtask/mo_delete_timer.h"
 #include "fmtask/ne_syn_task.h"
 #include "fmtask/result_codes.h"
 #include "fmtask/sm_event_process_task.h"
@@ -119,10 +121,12 @@ void TimerSettings() {
     settings->setSupportDynamicDuration(true);
     settings->setRaiseCorAlmFlag(true);
     settings->setRaiseCorAlmChkInterval(2);
+    settings->setNeedFilterByNE(true);
+    settings->setFilterNECycle(2);
     Norvfm::CCentralCfg::instance()->SetParamValue("/norv/tazo/timer", "Correlate_Process", "1");
 }
 
-// Registers the timers once the correlation task runs (the engine timer registers one task
+// Registers the twelve timers once the correlation task runs (the engine timer registers one task
 // per engine). ShutDownLibrary unregisters each before it destroys it.
 void StartTimers() {
     const int results[] = {Norvfm::CTimerCurAlmDump::instance()->RegisterTimerTask(),
@@ -134,11 +138,13 @@ void StartTimers() {
                            Norvfm::CTimerRefreshDeletedMOs::instance()->RegisterTimerTask(),
                            Norvfm::CTimerRefreshNEStatData::instance()->RegisterTimerTask(),
                            Norvfm::CTimerRefreshAllNeFiltData::instance()->RegisterTimerTask(),
-                           Norvfm::CTimerRaiseCorAlarm::instance()->RegisterTimerTask()};
+                           Norvfm::CTimerRaiseCorAlarm::instance()->RegisterTimerTask(),
+                           Norvfm::CMoDeleteTimer::instance()->RegisterTimerTask(),
+                           Norvfm::CFMInfoTimer::instance()->RegisterTimerTask()};
     int failed = 0;
     for (int result : results)
         if (result != Norvfm::FM_OK) ++failed;
-    std::printf("host: timers: 10 registered (%d failed), %zu tasks with the task manager\n", failed,
+    std::printf("host: timers: 12 registered (%d failed), %zu tasks with the task manager\n", failed,
                 Norvfm::CFMTaskMgr::Instance()->TimerCount());
 }
 

@@ -15,7 +15,9 @@
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"
 #include "fmtask/excute_rule_plugin.h"
+#include "fmtask/fm_info_timer.h"
 #include "fmtask/mo_delete_process.h"
+#include "fmtask/mo_delete_timer.h"
 #include "fmtask/ne_syn_task.h"
 #include "fmtask/sm_event_process_task.h"
 #include "fmtask/sys_maintain.h"
@@ -55,6 +57,8 @@ void StopTimers() {
     StopTimer(CTimerRefreshNEStatData::_instance);
     StopTimer(CTimerRefreshAllNeFiltData::_instance);
     StopTimer(CTimerRaiseCorAlarm::_instance);
+    StopTimer(CMoDeleteTimer::m_Instance);
+    StopTimer(CFMInfoTimer::m_FMInfoInstance);
 }
 
 }  // namespace

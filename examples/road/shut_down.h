@@ -16,7 +16,7 @@ struct ShutDownSteps {
     std::function<void()> releaseInternal;
 };
 
-// Sets the service flag to stopping, then releases, in this order: the ten timers (each
+// Sets the service flag to stopping, then releases, in this order: the twelve timers (each
 // unregistered, then destroyed), the system-event dispatcher, the NE-synchronisation and
 // security-event tasks the host constructed (their exported pointers cleared, then the tasks
 // deleted), the receive task (its stop sets every engine buffer's exit flag), the correlation task

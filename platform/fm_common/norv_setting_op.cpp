@@ -83,4 +83,8 @@ int32_t CNorvSettingOP::getRaiseCorAlmClearPeriod() {
     return m_raiseCorAlmClearPeriod;
 }
 
+int32_t CNorvSettingOP::getFilterNECycle() {
+    return m_filterNECycle;
+}
+
 }  // namespace Norvfm

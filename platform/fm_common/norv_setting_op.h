@@ -35,6 +35,8 @@ class FMHOST_API CNorvSettingOP {
     virtual bool getRaiseCorAlmFlag();
     virtual int32_t getRaiseCorAlmChkInterval();
     virtual int32_t getRaiseCorAlmClearPeriod();
+    // The NE filter cycle (seconds): how often deleted NEs are issued again.
+    virtual int32_t getFilterNECycle();
 
     // Stored settings of the operator; each FM_OK when stored or read.
     // The lifetime of the merged alarm lists; the unit is the consumer's.
@@ -58,6 +60,7 @@ class FMHOST_API CNorvSettingOP {
     void setRaiseCorAlmFlag(bool on) { m_raiseCorAlm = on; }
     void setRaiseCorAlmChkInterval(int32_t seconds) { m_raiseCorAlmInterval = seconds; }
     void setRaiseCorAlmClearPeriod(int32_t seconds) { m_raiseCorAlmClearPeriod = seconds; }
+    void setFilterNECycle(int32_t seconds) { m_filterNECycle = seconds; }
     // What the operator's settings hold now.
     int32_t AlmListExpireTime() const { return m_almListExpireTime; }
     std::list<FMNameValue_t> NESynAttrs() const;
@@ -77,6 +80,7 @@ class FMHOST_API CNorvSettingOP {
     std::atomic<bool> m_raiseCorAlm{false};
     std::atomic<int32_t> m_raiseCorAlmInterval{300};
     std::atomic<int32_t> m_raiseCorAlmClearPeriod{3600};
+    std::atomic<int32_t> m_filterNECycle{1800};
 };
 
 }  // namespace Norvfm

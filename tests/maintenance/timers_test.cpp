@@ -17,6 +17,9 @@
 #include "fm_correlate_common/correlate_buff.h"
 #include "fm_message/message_send_tool.h"
 #include "fm_persistence/cur_alm_mgr.h"
+#include "fmtask/deleted_mo_buffer.h"
+#include "fmtask/fm_info_timer.h"
+#include "fmtask/mo_delete_timer.h"
 #include "fmtask/result_codes.h"
 #include "fmtask/timer_alarm_list_delete.h"
 #include "fmtask/timer_alm_duration.h"
@@ -45,7 +48,9 @@ const char* const kPassCalls[] = {"CurAlmMgr::storeIntoDB",
                                   "CurAlmMgr::autoVerifyCurAlmTableByMem",
                                   "CProcessAlmCorrId::",
                                   "RealStatProcess::",
-                                  "QVFMAlarmShieldManager::isExistAllNeFilterCond"};
+                                  "QVFMAlarmShieldManager::isExistAllNeFilterCond",
+                                  "CAlarmLogMgr::getAllAlarmLogTableInfos",
+                                  "CEventLogMgr::getAllEventLogTableInfos"};
 
 std::vector<std::string> PassCalls() {
     std::vector<std::string> calls;
@@ -73,7 +78,7 @@ TimerOps Ops() {
                     [] { return TimerPeer::TimerId(*Timer::instance()); }};
 }
 
-// The timers with the repeat rule: what makes each register, its interval, the trace of
+// The eleven timers with the repeat rule: what makes each register, its interval, the trace of
 // its registration, the host calls of one pass in order, and the library operation the pass runs
 // (a trace of it, with function traces on).
 struct GuardedCase {
@@ -166,6 +171,29 @@ const GuardedCase kGuarded[] = {
      "RegisterTimerTask: timer_task CTimerRaiseCorAlarm is: 45",
      {},
      "CAlmOperateTask::RaiseCorAlarm enter"},
+    {"MoDeleteTimer",
+     "CMoDeleteTimer::TimeOut",
+     Ops<CMoDeleteTimer>(),
+     [] {
+         CNorvSettingOP::instance()->setNeedFilterByNE(true);
+         CNorvSettingOP::instance()->setFilterNECycle(120);
+     },
+     120,
+     "task_init: timer_task CMoDeleteTimer is: 120",
+     {},
+     "CDeletedMoConcreteBuffer::FlushDeletedModInfo enter"},
+    {"FMInfoTimer",
+     "CFMInfoTimer::TimeOut",
+     Ops<CFMInfoTimer>(),
+     [] {
+         // Whatever the settings hold, the information timer runs hourly.
+         CNorvSettingOP::instance()->setFilterNECycle(7);
+         CNorvSettingOP::instance()->setRaiseCorAlmChkInterval(9);
+     },
+     3600,
+     "CFMInfoTimer::RegisterTimerTask: timerid:1 ",
+     {"CAlarmLogMgr::getAllAlarmLogTableInfos", "CEventLogMgr::getAllEventLogTableInfos"},
+     nullptr},
 };
 
 class TimersTest : public HostTest {
@@ -360,6 +388,37 @@ TEST_F(ConditionTest, RaiseSwitchedOffRegistersNothingAndUnregistersIdZero) {
     EXPECT_TRUE(Traced(TRACE_DETAIL, "CTimerRaiseCorAlarm::UnRegisterTimerTask"));
 }
 
+TEST_F(ConditionTest, NeFilteringOffLeavesTheMoDeleteTimerUnregistered) {
+    CMoDeleteTimer* timer = CMoDeleteTimer::instance();
+    EXPECT_TRUE(Traced(TRACE_PROGRESS, "CMoDeleteTimer::Init m_bTimerValid : 0"));
+    EXPECT_EQ(timer->RegisterTimerTask(), FM_OK);
+    EXPECT_EQ(Manager().TimerCount(), 0u);
+    EXPECT_FALSE(Traced(0, "task_init: timer_task CMoDeleteTimer"));
+    EXPECT_EQ(timer->UnRegisterTimerTask(), 0);
+    EXPECT_TRUE(Counting().Unregistered().empty());
+}
+
+TEST_F(ConditionTest, NeFilteringOnFlushesTheDeletedMoBufferEachPass) {
+    CNorvSettingOP::instance()->setNeedFilterByNE(true);
+    CNorvSettingOP::instance()->setFilterNECycle(120);
+    CMoDeleteTimer* timer = CMoDeleteTimer::instance();
+    EXPECT_TRUE(Traced(TRACE_PROGRESS, "CMoDeleteTimer::Init m_bTimerValid : 1"));
+    ASSERT_EQ(timer->RegisterTimerTask(), FM_OK);
+    const int32_t id = TimerPeer::TimerId(*timer);
+    EXPECT_EQ(Manager().TimerPeriod(id), 120);
+    CDeletedMoBufferMgr::Instance()->AddDeletedMoInfo("NE=7", "NE");
+
+    for (size_t pass = 1; pass <= 2; ++pass) {
+        EXPECT_EQ(Manager().FireTimer(id), 0);
+        EXPECT_EQ(TraceCount(
+                      TRACE_PROGRESS,
+                      "CDeletedMoConcreteBuffer::FlushDeletedModInfo send del ne event. fdn: NE=7, MOC: NE "),
+                  pass);
+    }
+    EXPECT_EQ(timer->UnRegisterTimerTask(), FM_OK);
+    EXPECT_EQ(Counting().Unregistered(), (std::vector<int32_t>{id}));
+}
+
 // The clear period of the settings reaches the raise: a root cleared 500 s ago holds its alarm
 // back under a longer period only.
 struct ClearPeriodCase {
@@ -470,6 +529,26 @@ TEST_F(TimersTest, DestroyWithoutAnObjectDoesNothingAndANewObjectStartsAfresh) {
     ExpectFreshAfterDestroy(CTimerRefreshAllNeFiltData::_instance, 60);
     ExpectFreshAfterDestroy(CTimerRaiseCorAlarm::_instance, 60);
     EXPECT_EQ(TimerPeer::ClearPeriod(*CTimerRaiseCorAlarm::instance()), 0);
+    ExpectFreshAfterDestroy(CFMInfoTimer::m_FMInfoInstance, 3600);
+}
+
+TEST_F(TimersTest, TheMoDeleteTimerReadsItsSettingsWhenItIsMade) {
+    CNorvSettingOP* settings = CNorvSettingOP::instance();
+    settings->setNeedFilterByNE(true);
+    settings->setFilterNECycle(120);
+    CMoDeleteTimer* timer = CMoDeleteTimer::instance();
+    settings->setFilterNECycle(300);
+    settings->setNeedFilterByNE(false);
+    EXPECT_EQ(TimerPeer::Interval(*timer), 120);
+    EXPECT_TRUE(TimerPeer::TimerValid(*timer));
+
+    CMoDeleteTimer::destroy();
+    CMoDeleteTimer::destroy();
+    EXPECT_EQ(CMoDeleteTimer::m_Instance.load(), nullptr);
+    timer = CMoDeleteTimer::instance();
+    EXPECT_EQ(TimerPeer::Interval(*timer), 300);
+    EXPECT_FALSE(TimerPeer::TimerValid(*timer));
+    EXPECT_EQ(TimerPeer::TimerId(*timer), 0);
 }
 
 }  // namespace

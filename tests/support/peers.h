@@ -19,7 +19,9 @@
 #include "fmtask/correlate_task.h"
 #include "fmtask/deleted_mo_buffer.h"
 #include "fmtask/excute_rule_plugin.h"
+#include "fmtask/fm_info_timer.h"
 #include "fmtask/mo_delete_process.h"
+#include "fmtask/mo_delete_timer.h"
 #include "fmtask/sys_maintain.h"
 #include "fmtask/timer_alm_duration.h"
 #include "fmtask/timer_correlate.h"
@@ -196,6 +198,8 @@ struct TimerPeer {
     static int32_t Interval(const Timer& timer) {
         return timer.m_lInterval;
     }
+    static int32_t Interval(const CMoDeleteTimer& timer) { return timer.m_lFilterNECycle; }
+    static int32_t Interval(const CFMInfoTimer& timer) { return timer.m_FMInfoInterval; }
     template <class Timer>
     static int32_t TimerId(const Timer& timer) {
         return timer.m_lTimerID;
@@ -204,6 +208,7 @@ struct TimerPeer {
         return timer.m_bSupportDynamicDuration;
     }
     static int32_t ClearPeriod(const CTimerRaiseCorAlarm& timer) { return timer.m_lClearPeriod; }
+    static bool TimerValid(const CMoDeleteTimer& timer) { return timer.m_bTimerValid; }
     static std::map<int32_t, int32_t> EngineMap(CTimerCorrelate& timer) {
         ACE_Guard<ACE_Thread_Mutex> guard(timer.m_mapMutex);
         return timer.mapTimerID2EngineID;
