@@ -9,6 +9,7 @@
 // Exits non-zero when the counts of the summary do not add up.
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <list>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "alarm_road.h"
 #include "fm_auto_task_manager/auto_task_base.h"
@@ -26,6 +28,7 @@
 #include "fm_common/fm_task_mgr.h"
 #include "fm_common/norv_setting_op.h"
 #include "fm_correlate_common/cor_rule_log.h"
+#include "fm_correlate_hm/correlate_engine.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fmdb_common/db_maintain.h"
 #include "fmtask/alm_operate_task.h"
@@ -146,6 +149,25 @@ void StartTimers() {
         if (result != Norvfm::FM_OK) ++failed;
     std::printf("host: timers: 12 registered (%d failed), %zu tasks with the task manager\n", failed,
                 Norvfm::CFMTaskMgr::Instance()->TimerCount());
+}
+
+// How often the engine timer has run the engines' periodic work; a short road waits (at most 3 s)
+// until each engine had a pass, so the shutdown meets running timers.
+void ReportEngineTimer(int engines) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    long passes = 0;
+    for (;;) {
+        passes = 0;
+        int idle = 0;
+        for (int engine = 0; engine < engines; ++engine) {
+            const long count = Norvfm::CCorrelateEngine::Instance(engine)->GetTimerProcessCount();
+            passes += count;
+            if (count == 0) ++idle;
+        }
+        if (idle == 0 || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::printf("host: timers: %ld engine timer passes on %d engines\n", passes, engines);
 }
 
 // Switches the whole example package on, as an operator would.
@@ -378,6 +400,7 @@ int main(int argc, char** argv) {
     ReportRunningDataCheck();
     SwitchExamplePackageOn();
     ReportInnerRules();
+    ReportEngineTimer(config.engines);
     road.Stop();
     const Norvfm::road::RoadSummary s = road.Summary();
     std::printf("host: summary\n");

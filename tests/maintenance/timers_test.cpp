@@ -10,11 +10,13 @@
 #include "call_journal.h"
 #include "common_log/trace_client.h"
 #include "fm_business/alarm_shield_manager.h"
+#include "fm_common/central_cfg.h"
 #include "fm_common/fm_counter.h"
 #include "fm_common/fm_task_mgr.h"
 #include "fm_common/norv_setting_op.h"
 #include "fm_common/param_flag.h"
 #include "fm_correlate_common/correlate_buff.h"
+#include "fm_correlate_hm/correlate_engine.h"
 #include "fm_message/message_send_tool.h"
 #include "fm_persistence/cur_alm_mgr.h"
 #include "fmtask/deleted_mo_buffer.h"
@@ -31,6 +33,7 @@
 #include "fmtask/timer_refresh_all_ne_filt_data.h"
 #include "fmtask/timer_refresh_deleted_mos.h"
 #include "fmtask/timer_refresh_ne_stat_data.h"
+#include "maintenance/timer_pass.h"
 #include "support/cases.h"
 #include "support/faults.h"
 #include "support/host_fixture.h"
@@ -492,6 +495,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, AllNeFilterTest,
                          ::testing::Values(AllNeCase{"FilterCoversAllNes", true},
                                            AllNeCase{"NoSuchFilter", false}),
                          CaseName<AllNeCase>);
+
+// A task manager that takes no task: it leaves each in the caller's pointer and answers 0.
+class RefusingTaskMgr : public CFMTaskMgr {
+  public:
+    int32_t RegisteTimerTask(std::unique_ptr<TimerTask>&, int, int32_t) override { return 0; }
+};
+
+// A task that says when it is freed.
+class WatchedTask : public TimerTask {
+  public:
+    explicit WatchedTask(bool& freed) : TimerTask("WatchedTask"), m_freed(freed) {}
+    ~WatchedTask() override { m_freed = true; }
+    int run(int) override { return 0; }
+
+  private:
+    bool& m_freed;
+};
+
+TEST_F(TimersTest, ATaskTheManagerDidNotTakeIsFreedByTheRegistration) {
+    bool freed = false;
+    CFMTaskMgr::Install(std::make_unique<RefusingTaskMgr>());
+    EXPECT_EQ(timers::RegisterTask(std::make_unique<WatchedTask>(freed), 60), 0);
+    EXPECT_TRUE(freed);
+
+    // A timer registered with such a manager keeps the id 0.
+    EXPECT_EQ(CTimerCurAlmDump::instance()->RegisterTimerTask(), FM_OK);
+    EXPECT_EQ(TimerPeer::TimerId(*CTimerCurAlmDump::instance()), 0);
+}
+
+TEST_F(TimersTest, ATakenTaskLivesUntilItIsUnregistered) {
+    bool freed = false;
+    const int32_t id = timers::RegisterTask(std::make_unique<WatchedTask>(freed), 3600);
+    ASSERT_GT(id, 0);
+    EXPECT_FALSE(freed);
+    EXPECT_EQ(timers::UnRegisterTask(id), FM_OK);
+    EXPECT_TRUE(freed);
+}
+
+// The timers on the task manager's own threads: passes run while the shutdown unregisters them.
+TEST_F(TimersTest, TimersRunOnTheTimerThreadsAndStopWithTheShutdown) {
+    CNorvSettingOP* settings = CNorvSettingOP::instance();
+    settings->setCorEngineNum(2);
+    settings->setRaiseCorAlmFlag(true);
+    settings->setRaiseCorAlmChkInterval(1);
+    settings->setNeedFilterByNE(true);
+    settings->setFilterNECycle(1);
+    CCentralCfg::instance()->SetParamValue("/norv/tazo/timer", "Correlate_Process", "1");
+    ASSERT_EQ(CTimerCorrelate::instance()->RegisterTimerTask(), FM_OK);
+    ASSERT_EQ(CTimerRaiseCorAlarm::instance()->RegisterTimerTask(), FM_OK);
+    ASSERT_EQ(CMoDeleteTimer::instance()->RegisterTimerTask(), FM_OK);
+    ASSERT_EQ(CFMInfoTimer::instance()->RegisterTimerTask(), FM_OK);
+    EXPECT_EQ(Manager().TimerCount(), 5u);
+    EXPECT_TRUE(Eventually([] {
+        return CCorrelateEngine::Instance(0)->GetTimerProcessCount() > 0 &&
+               CCorrelateEngine::Instance(1)->GetTimerProcessCount() > 0;
+    }));
+    ShutDownLibrary(TestShutDownSteps());
+    EXPECT_EQ(Manager().TimerCount(), 0u);
+    EXPECT_EQ(CTimerCorrelate::_instance.load(), nullptr);
+    EXPECT_EQ(CFMInfoTimer::m_FMInfoInstance.load(), nullptr);
+}
 
 // --- Singletons ---
 
