@@ -181,6 +181,16 @@ int32_t CAlarmExpOperator::getAlarmName(const AlarmInfo_t& alarm, std::string& n
     return FM_OK;
 }
 
+int32_t CAlarmExpOperator::getAlmStaticInfo(const AlarmInfo_t& alarm, AlmExp_t& exp) {
+    host::Journal("CAlarmExpOperator::getAlmStaticInfo",
+                  std::to_string(alarm.GroupID) + "," + std::to_string(alarm.AlarmID));
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_exps.find(alarm);
+    if (it == m_exps.end() || it->second.deleted) return FM_REC_NOT_FOUND;
+    exp = it->second;
+    return FM_OK;
+}
+
 void CAlarmExpOperator::Put(const AlmExp_t& exp) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_exps[exp.alarm] = exp;

@@ -81,6 +81,9 @@ class FMHOST_API CAlarmExpOperator {
     // The name of the alarm type's live experience (its current name where one is set): FM_OK, or
     // FM_REC_NOT_FOUND with the name untouched when the type has no live experience.
     virtual int32_t getAlarmName(const AlarmInfo_t& alarm, std::string& name);
+    // The static information of the alarm type (its live experience): FM_OK, else FM_REC_NOT_FOUND
+    // with `exp` untouched.
+    virtual int32_t getAlmStaticInfo(const AlarmInfo_t& alarm, AlmExp_t& exp);
 
     // --- stand-in control (tests, example host) ---
     void Put(const AlmExp_t& exp);

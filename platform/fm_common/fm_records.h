@@ -119,6 +119,9 @@ struct CAlarmRedefineAttr {
     }
 };
 
+// Result code -> the redefinition rules that failed with it (or, under FM_OK, those stored).
+using RedefineFailMap_t = TFailMap<CAlarmRedefineAttr>;
+
 // An object group: managed objects an operator gathers under a name. The group id and the owner
 // (the user id of the user who owns the group) come first; the rest is the store's.
 struct ObjectGroupAttr_t {
