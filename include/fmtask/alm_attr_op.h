@@ -10,7 +10,9 @@
 // are audited; an ADMC change checks no right of its own.
 //
 // Locks: m_instMutex guards creation and Destroy only. The instance lock m_mutex is taken by the
-// level redefinition alone; no experience or knowledge operation takes a lock of its own. Each group
+// level redefinition's change alone, for the whole of its work (so changes of redefinition rules run
+// one at a time); it is not re-entrant, and nothing under it takes it again (the rule read it makes
+// takes no lock). No experience or knowledge operation takes a lock of its own. Each group
 // operation holds its store's named host lock ("CObjGroupConfigMgr", "CNameGroupConfigMgr") from
 // start to end, and its owner check takes it again on the same thread (the named locks allow that);
 // no group operation takes the other store's lock or the instance lock.
@@ -22,6 +24,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,32 @@ class FMTASK_API CAlmAttrOP {
     long getAllAlarmNameGroups(std::map<int32_t, AlarmNameGroupAttr_t>& groups);
     int batchDelNameGroupAttr(const ClientOPInfo_t& client, std::list<int32_t>& ids);
 
+    // --- Level redefinition (alm_attr_op_redefine.cpp) ---
+    // Operation types.
+    static constexpr long REDEFINE_ADD = 100;
+    static constexpr long REDEFINE_DEL = 101;
+    static constexpr long REDEFINE_UPDATE = 102;
+    //
+    // Adds, deletes or updates a batch of rules in the host's store, under the instance lock. A
+    // partial request (a field set per rule, naming the fields the requester supplied) is completed
+    // first: an add from the alarm type's static information, a delete or update from the stored rule
+    // of the same id. Before the store is called, the rules that are incomplete, not viable, not
+    // stored or outside the client's MO rights are dropped and filed; one all-network rule from a
+    // client outside the super-user group refuses the whole batch (FM_NO_MO_RIGHT). The store gets the
+    // remaining rules with the caller's own texts; its result is the operation's, and the rules it
+    // stored are set under FM_OK in the rule map. Both maps and the id list are only added to; the
+    // out-texts are emptied first.
+    int setAlarmRedefineAttr(const ClientOPInfo_t& client, long opType,
+                             const std::list<CAlarmRedefineAttr>& rules,
+                             const std::list<std::set<std::string>>& fieldSets,
+                             const std::list<std::string>& texts, AlmFailMap_t& almFailMap,
+                             std::list<int32_t>& ids, RedefineFailMap_t& ruleFailMap,
+                             std::list<std::string>& outTexts);
+    // Appends the stored rules of the alarm types (of every alarm type when none is given), each once;
+    // the texts get the store's, in step. A failing read ends the query with its code.
+    int getAlarmRedefineAttr(const ClientOPInfo_t& client, const std::list<AlarmInfo_t>& alarms,
+                             std::list<CAlarmRedefineAttr>& rules, std::list<std::string>& texts) const;
+
     // --- ADMC rules and configuration queries (alm_attr_op_admc.cpp) ---
     // The ADMC operation type that adds one rule; the store interprets every other type.
     static constexpr long ADD_SINGLE_ADMC_CONFIG = 111;
@@ -164,6 +193,35 @@ class FMTASK_API CAlmAttrOP {
     bool checkNameGroupOwner(const ClientOPInfo_t& client, const std::list<int32_t>& ids);
     // True when the client's user is in the super-user group; the level redefinition asks it too.
     bool AllNetworkRightCheck(const ClientOPInfo_t& client) const;
+
+    // --- Level redefinition (alm_attr_op_redefine.cpp) ---
+    // FM_OK and the operation key of the type, else FM_PARA_ERROR.
+    int getOpID(long opType, std::string& key) const;
+    // FM_OK when no rule covers the whole network or the client is in the super-user group.
+    int CheckAllNetWorkRight(const std::list<CAlarmRedefineAttr>& rules, const ClientOPInfo_t& client) const;
+    // The MO-right checks of every rule: a refused rule leaves the rules, with its text where it has
+    // one, and its alarm type is filed under FM_NO_MO_RIGHT.
+    void checkMOSomeRightForAddRedefine(const ClientOPInfo_t& client, const std::string& key,
+                                        std::list<CAlarmRedefineAttr>& rules, AlmFailMap_t& almFailMap,
+                                        std::list<std::string>& texts) const;
+    void checkMOSomeRightForDelRedefine(const ClientOPInfo_t& client, const std::string& key,
+                                        std::list<CAlarmRedefineAttr>& rules, AlmFailMap_t& almFailMap,
+                                        std::list<std::string>& texts) const;
+    void checkMOAllRightForRedefine(const ClientOPInfo_t& client, std::list<CAlarmRedefineAttr>& rules,
+                                    AlmFailMap_t& almFailMap, std::list<std::string>& texts) const;
+    // Completion of partial requests. A rule that cannot be completed leaves the rules with its text
+    // and its field set and is filed in the rule map.
+    static void updateAddRedefineInfo(std::list<CAlarmRedefineAttr>& rules,
+                                      std::list<std::set<std::string>>& fieldSets,
+                                      RedefineFailMap_t& ruleFailMap, std::list<std::string>& texts);
+    static bool updateOneAddRedefineInfo(CAlarmRedefineAttr& rule, const std::set<std::string>& fields,
+                                         std::string& text);
+    static void updateRedefineAllInfo(std::list<CAlarmRedefineAttr>& rules,
+                                      std::list<std::set<std::string>>& fieldSets,
+                                      RedefineFailMap_t& ruleFailMap, std::list<std::string>& texts,
+                                      long opType);
+    // 4 when the levels differ, plus 2 when the types differ, plus 1 when the names differ.
+    static int getRuleTypeValue(bool sameLevel, bool sameType, bool sameName);
 };
 
 }  // namespace Norvfm

@@ -7,11 +7,13 @@
 
 #include <ace/Thread_Mutex.h>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,18 @@ struct CAlmAttrOPPeer {
     static ACE_Thread_Mutex& InstanceLock(CAlmAttrOP& op) { return op.m_mutex; }
     static bool AllNetworkRightCheck(const CAlmAttrOP& op, const ClientOPInfo_t& client) {
         return op.AllNetworkRightCheck(client);
+    }
+    static bool CompleteAdded(CAlarmRedefineAttr& rule, const std::set<std::string>& fields,
+                              std::string& text) {
+        return CAlmAttrOP::updateOneAddRedefineInfo(rule, fields, text);
+    }
+    static void CompleteStored(std::list<CAlarmRedefineAttr>& rules,
+                               std::list<std::set<std::string>>& fieldSets, RedefineFailMap_t& ruleFailMap,
+                               std::list<std::string>& texts, long opType) {
+        CAlmAttrOP::updateRedefineAllInfo(rules, fieldSets, ruleFailMap, texts, opType);
+    }
+    static int RuleType(bool sameLevel, bool sameType, bool sameName) {
+        return CAlmAttrOP::getRuleTypeValue(sameLevel, sameType, sameName);
     }
 };
 
@@ -152,6 +166,9 @@ class FaultyKnowlgLog : public CAlmKnowlgLog {
     const FaultPlan& m_plan;
 };
 
+// The redefinition store under the plan. A read of one alarm type answers the code `failingTypes`
+// gives that type, after the stand-in's work. Each change counts how many run at once; the first
+// one is held on `holdFirst` when a test sets it.
 class FaultyRedefineMgr : public CAlarmRedefineMgr {
   public:
     explicit FaultyRedefineMgr(const FaultPlan& plan) : m_plan(plan) {}
@@ -160,9 +177,70 @@ class FaultyRedefineMgr : public CAlarmRedefineMgr {
         return m_plan.Play("CAlarmRedefineMgr::getAlarmRedefineAttrs",
                            [&] { return CAlarmRedefineMgr::getAlarmRedefineAttrs(client, rules, texts); });
     }
+    int32_t getAlarmRedefineAttrs(const ClientOPInfo_t& client, const AlarmInfo_t& alarm,
+                                  std::list<CAlarmRedefineAttr>& rules,
+                                  std::list<std::string>& texts) override {
+        const int32_t result = CAlarmRedefineMgr::getAlarmRedefineAttrs(client, alarm, rules, texts);
+        auto failing = failingTypes.find(alarm);
+        return failing == failingTypes.end() ? result : failing->second;
+    }
+    void checkIsExist(long opType, std::list<CAlarmRedefineAttr>& rules, AlmFailMap_t& almFailMap,
+                      RedefineFailMap_t& ruleFailMap) override {
+        m_plan.PlayVoid("CAlarmRedefineMgr::checkIsExist",
+                        [&] { CAlarmRedefineMgr::checkIsExist(opType, rules, almFailMap, ruleFailMap); });
+    }
+    int32_t addAlarmRedefineAttrs(const ClientOPInfo_t& client, const std::list<CAlarmRedefineAttr>& rules,
+                                  const std::list<std::string>& texts, AlmFailMap_t& almFailMap,
+                                  std::list<int32_t>& ids, std::list<CAlarmRedefineAttr>& done,
+                                  std::list<std::string>& outTexts, RedefineFailMap_t& ruleFailMap) override {
+        return Change("CAlarmRedefineMgr::addAlarmRedefineAttrs", [&] {
+            return CAlarmRedefineMgr::addAlarmRedefineAttrs(client, rules, texts, almFailMap, ids, done,
+                                                            outTexts, ruleFailMap);
+        });
+    }
+    int32_t delAlarmRedefineAttrs(const ClientOPInfo_t& client, const std::list<CAlarmRedefineAttr>& rules,
+                                  const std::list<std::string>& texts, AlmFailMap_t& almFailMap,
+                                  uint32_t count, const std::list<CAlarmRedefineAttr>& stored,
+                                  RedefineFailMap_t& ruleFailMap) override {
+        return Change("CAlarmRedefineMgr::delAlarmRedefineAttrs", [&] {
+            return CAlarmRedefineMgr::delAlarmRedefineAttrs(client, rules, texts, almFailMap, count, stored,
+                                                            ruleFailMap);
+        });
+    }
+    int32_t modifyAlarmRedefineAttrs(const ClientOPInfo_t& client, const std::list<CAlarmRedefineAttr>& rules,
+                                     const std::list<std::string>& texts, uint32_t count,
+                                     AlmFailMap_t& almFailMap, std::list<int32_t>& ids,
+                                     const std::list<CAlarmRedefineAttr>& stored,
+                                     std::list<CAlarmRedefineAttr>& done, std::list<std::string>& outTexts,
+                                     RedefineFailMap_t& ruleFailMap) override {
+        return Change("CAlarmRedefineMgr::modifyAlarmRedefineAttrs", [&] {
+            return CAlarmRedefineMgr::modifyAlarmRedefineAttrs(client, rules, texts, count, almFailMap, ids,
+                                                               stored, done, outTexts, ruleFailMap);
+        });
+    }
+
+    std::map<AlarmInfo_t, int32_t> failingTypes;  // set before the calls
+    HeldCall* holdFirst = nullptr;                // set before the calls
+    std::atomic<int> changes{0};
+    std::atomic<int> mostAtOnce{0};
 
   private:
+    template <class Call>
+    int32_t Change(const char* operation, Call call) {
+        const int atOnce = ++m_running;
+        for (int most = mostAtOnce.load();
+             atOnce > most && !mostAtOnce.compare_exchange_weak(most, atOnce);) {
+        }
+        if (changes++ == 0 && holdFirst) holdFirst->Hold();
+        struct Leave {
+            std::atomic<int>& running;
+            ~Leave() { --running; }
+        } leave{m_running};
+        return m_plan.Play(operation, call);
+    }
+
     const FaultPlan& m_plan;
+    std::atomic<int> m_running{0};
 };
 
 class FaultyObjGroupMgr : public CObjGroupConfigMgr {
@@ -262,6 +340,10 @@ class AttrOpTest : public HostTest {
     }
 
     CAlmAttrOP& Op() { return *CAlmAttrOP::Instance(); }
+    // The redefinition store the fixture installed.
+    static FaultyRedefineMgr& RedefineStore() {
+        return dynamic_cast<FaultyRedefineMgr&>(*CAlarmRedefineMgr::instance());
+    }
     FaultPlan& Faults() { return m_faults; }
     const ClientOPInfo_t& Client() const { return m_client; }
 
