@@ -392,7 +392,8 @@ int CAlmAttrOP::setAlarmRedefineAttr(const ClientOPInfo_t& client, long opType,
 
             if (opType != REDEFINE_DEL) {
                 Rules rejected;
-                CAlarmRedefineMgr::checkRuleViable(working, workingTexts, workingFields, rejected);
+                // The field sets are not needed after this check: the store takes them over.
+                CAlarmRedefineMgr::checkRuleViable(working, workingTexts, std::move(workingFields), rejected);
                 if (!rejected.empty()) {
                     auto& filed = ruleFailMap[FM_PARA_ERROR];
                     filed.splice(filed.end(), rejected);

@@ -14,6 +14,13 @@ namespace {
 // Enough for any test; a long benchmark does not grow without end.
 constexpr size_t kKeptCalls = 16;
 
+std::vector<int32_t> IdsOf(const std::list<CAlarmRedefineAttr>& rules) {
+    std::vector<int32_t> ids;
+    ids.reserve(rules.size());
+    for (const CAlarmRedefineAttr& rule : rules) ids.push_back(rule.ruleId);
+    return ids;
+}
+
 template <class Call>
 void Keep(std::vector<Call>& calls, Call call) {
     if (calls.size() >= kKeptCalls) calls.erase(calls.begin());
@@ -41,7 +48,7 @@ void CAlarmRedefineMgr::checkRuleViable(std::list<CAlarmRedefineAttr>& rules, st
     host::Journal("CAlarmRedefineMgr::checkRuleViable", std::to_string(rules.size()));
     CAlarmRedefineMgr& self = *instance();
     std::lock_guard<std::mutex> guard(self.m_mutex);
-    Keep(self.m_viableCalls, host::ViableCall{rules, texts, std::move(fieldSets)});
+    Keep(self.m_viableCalls, host::ViableCall{IdsOf(rules), texts, std::move(fieldSets)});
     auto text = texts.begin();
     for (auto rule = rules.begin(); rule != rules.end();) {
         const bool viable = rule->newLevel >= kLowestLevel && rule->newLevel <= kHighestLevel &&
@@ -145,7 +152,7 @@ int32_t CAlarmRedefineMgr::delAlarmRedefineAttrs(const ClientOPInfo_t&,
                                                  RedefineFailMap_t& ruleFailMap) {
     host::Journal("CAlarmRedefineMgr::delAlarmRedefineAttrs", std::to_string(rules.size()));
     std::lock_guard<std::mutex> guard(m_mutex);
-    Keep(m_calls, host::RedefineCall{"del", rules, texts, count, stored});
+    Keep(m_calls, host::RedefineCall{"del", rules, texts, count, IdsOf(stored)});
     return changeEachLocked(rules, true, almFailMap, ruleFailMap,
                             [&](const CAlarmRedefineAttr&, Index::iterator it) {
                                 m_rules.erase(it->second);
@@ -160,7 +167,7 @@ int32_t CAlarmRedefineMgr::modifyAlarmRedefineAttrs(
     std::list<std::string>& outTexts, RedefineFailMap_t& ruleFailMap) {
     host::Journal("CAlarmRedefineMgr::modifyAlarmRedefineAttrs", std::to_string(rules.size()));
     std::lock_guard<std::mutex> guard(m_mutex);
-    Keep(m_calls, host::RedefineCall{"modify", rules, texts, count, stored});
+    Keep(m_calls, host::RedefineCall{"modify", rules, texts, count, IdsOf(stored)});
     return changeEachLocked(rules, true, almFailMap, ruleFailMap,
                             [&](const CAlarmRedefineAttr& rule, Index::iterator it) {
                                 StoredRule& kept = m_rules.at(it->second);

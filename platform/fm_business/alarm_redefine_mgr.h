@@ -34,13 +34,13 @@ struct RedefineCall {
     std::string operation;
     std::list<CAlarmRedefineAttr> rules;
     std::list<std::string> texts;
-    uint32_t count = 0;                    // del and modify only
-    std::list<CAlarmRedefineAttr> stored;  // del and modify only
+    uint32_t count = 0;              // del and modify only
+    std::vector<int32_t> storedIds;  // del and modify only: the ids of the stored rules given
 };
 
 // One viability check as it was asked.
 struct ViableCall {
-    std::list<CAlarmRedefineAttr> rules;
+    std::vector<int32_t> ruleIds;
     std::list<std::string> texts;
     std::list<std::set<std::string>> fieldSets;
 };

@@ -227,7 +227,7 @@ TEST_F(RedefineTest, AddCompletionStopsAtTheShortestListAndDropsTheIncompleteWit
     EXPECT_TRUE(Traced(TRACE_ERROR, "nb_redefine: addRule param Error([1,1]'s newLevel is 5)"));
     ASSERT_EQ(Store().ViableCalls().size(), 1u);
     const host::ViableCall viable = Store().ViableCalls()[0];
-    EXPECT_EQ(IdsOf(viable.rules), (std::vector<int32_t>{1, 3, 4}));
+    EXPECT_EQ(viable.ruleIds, (std::vector<int32_t>{1, 3, 4}));
     EXPECT_EQ(Vec(viable.fieldSets),
               (std::vector<Fields>{{"GroupID", "NewLevel"}, {"AlarmID", "NewLevel"}, {"NewLevel"}}));
     EXPECT_EQ(Vec(viable.texts), (std::vector<std::string>{"", ""}));  // completed rules give up their text
@@ -477,7 +477,7 @@ TEST_F(RedefineTest, EveryUnmatchedRuleLeavesWithItsTextAndSetEvenBeyondTheTexts
     EXPECT_EQ(Filed(FM_REDEFINE_NOT_FOUND), (std::vector<int32_t>{11, 13}));
     ASSERT_EQ(Store().ViableCalls().size(), 1u);
     const host::ViableCall viable = Store().ViableCalls()[0];
-    EXPECT_EQ(IdsOf(viable.rules), (std::vector<int32_t>{10, 12}));
+    EXPECT_EQ(viable.ruleIds, (std::vector<int32_t>{10, 12}));
     EXPECT_EQ(viable.fieldSets.size(), 2u);
     // Each unmatched rule took the text at its position along: rule 11 its own, rule 13 the last of the
     // stored texts that followed the caller's.
@@ -642,7 +642,7 @@ TEST_F(RedefineTest, AFailedStoreIsTracedAndADeleteSetsNoDoneRules) {
     EXPECT_TRUE(m_ruleMap[FM_OK].empty());
     ASSERT_EQ(StoreCalls().size(), 1u);
     EXPECT_EQ(StoreCalls()[0].count, 1u);
-    EXPECT_EQ(IdsOf(StoreCalls()[0].stored), (std::vector<int32_t>{1}));
+    EXPECT_EQ(StoreCalls()[0].storedIds, (std::vector<int32_t>{1}));
 }
 
 TEST_F(RedefineTest, ANonViableRuleIsFiledAndTheRestStored) {
@@ -660,7 +660,7 @@ TEST_F(RedefineTest, AnUpdateHandsTheStoredRulesOfItsAlarmTypesEachOnce) {
     Keep(Rule(4, kC));
     EXPECT_EQ(Set(kUpdate, {Rule(1, kA, 5), Rule(2, kA, 5), Rule(3, kB, 5)}), FM_OK);
     ASSERT_EQ(StoreCalls().size(), 1u);
-    EXPECT_EQ(IdsOf(StoreCalls()[0].stored), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(StoreCalls()[0].storedIds, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(StoreCalls()[0].count, 3u);
     EXPECT_EQ(Filed(FM_OK), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(Store().Stored()[0].newLevel, 5);
