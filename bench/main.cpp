@@ -120,6 +120,13 @@ int main(int argc, char** argv) {
         {"BM_ConfirmBatch", "/10000", "/30000", 3, "CPU time, 3x the ids"},
         {"BM_ConfirmBatchStoreShare", "/10000", "/100000", 10, "baseline: the store's share, 10x the ids"},
         {"BM_ConfirmBatchStoreShare", "/10000", "/30000", 3, "baseline: the store's share, 3x the ids"},
+        // A partial update of level-redefinition rules against as many stored rules, and the rule
+        // copies it cannot avoid; from 3000 rules on, the rules no longer fit the caches.
+        {"BM_PartialUpdateRedefine", "/1000", "/10000", 10, "time, 10x the rules; goal: about 15 or less"},
+        {"BM_PartialUpdateRedefine", "/3000", "/30000", 10, "time, 10x the rules beyond the caches"},
+        {"BM_RedefineCopiesOnly", "/1000", "/10000", 10, "baseline: the rule copies alone, 10x the rules"},
+        {"BM_RedefineCopiesOnly", "/3000", "/30000", 10,
+         "baseline: the rule copies alone, beyond the caches"},
     };
     for (const Scaling& scaling : scalings) {
         auto small = FindRun(rates, std::string(scaling.name) + scaling.small);
