@@ -64,6 +64,11 @@ void StopTimers() {
 }  // namespace
 
 void ShutDownLibrary(const ShutDownSteps& steps) {
+    // One shutdown at a time: a second one that found a step already done by the first would go on
+    // to free what the first is still stopping (the deleted-MO buffer under a MO-delete pass it is
+    // joining, the rule registry under its fini). The second waits and then finds everything released.
+    static std::recursive_mutex shutDownMutex;
+    std::lock_guard<std::recursive_mutex> shutDownGuard(shutDownMutex);
     CFMServiceFlag* flag = CFMServiceFlag::instance();
     const int before = flag->getServiceStatus();
     flag->setServiceStatus(FM_SERVICE_STOPPING);

@@ -1,6 +1,6 @@
 // The library's shutdown in the host's order, in one place: the example road, the tests' fixture
-// and the benchmark all end with it. Safe to call at any time, any number of times: each step acts
-// only on what exists.
+// and the benchmark all end with it. Safe to call at any time, any number of times and from several
+// threads at once (one runs at a time): each step acts only on what exists.
 #pragma once
 
 #include <functional>
