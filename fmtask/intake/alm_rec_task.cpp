@@ -277,9 +277,10 @@ void CAlmRecTask::checkAlmsFdn(AlmList& records) {
         for (AlmPtr& handle : records) {
             AlmRecord_t* record = handle.get();
             if (!record) continue;
+            // The highest column first, so a row that must grow grows once.
+            record->intFdnIds.setValue(0, FDN_ID_COL_LINK, idOf(record->getLinkDn()));
             record->intFdnIds.setValue(0, FDN_ID_COL_NE, idOf(record->getNE()));
             record->intFdnIds.setValue(0, FDN_ID_COL_MO, idOf(record->getMoDn()));
-            record->intFdnIds.setValue(0, FDN_ID_COL_LINK, idOf(record->getLinkDn()));
         }
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmRecTask::checkAlmsFdn, throw some exception!");
