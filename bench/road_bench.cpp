@@ -35,12 +35,19 @@ constexpr int64_t kRecords = 200000;
 // Records per receive pass in the steady flow of the example host (its in-flight limit is 20 000).
 constexpr int64_t kSteadyPass = 18000;
 
+// For one benchmark: the trace sink keeps warnings and errors only, as in the example host.
+struct QuietTraces {
+    QuietTraces() { Norvfm::TraceClient::SetSinkLevel(Norvfm::TRACE_WARNING); }
+    ~QuietTraces() { Norvfm::TraceClient::SetSinkLevel(0); }
+};
+
 int PersistStyle() {
     const char* style = std::getenv("FMTASK_BENCH_PERSIST_STYLE");
     return style && *style ? std::atoi(style) : 2;
 }
 
 void BM_Road(benchmark::State& state) {
+    QuietTraces quiet;
     for (auto _ : state) {
         Norvfm::host::ResetAllServices();
         Norvfm::road::RoadConfig config;
@@ -66,6 +73,7 @@ BENCHMARK(BM_Road)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iterations(
 // The road as the example host drives it: the feeder makes records while they flow and holds back
 // at the in-flight limit. Reports ns per record fed and the mean alarms per receive pass.
 void BM_RoadSteady(benchmark::State& state) {
+    QuietTraces quiet;
     const int64_t records = state.range(1);
     double seconds = 0;
     double passes = 0;
@@ -84,9 +92,9 @@ void BM_RoadSteady(benchmark::State& state) {
         while (Norvfm::CCorrelateBuff::GetOutBuffSize() == 0) std::this_thread::yield();
         const auto start = Clock::now();
         road.StartReceiver();
+        feeder.join();  // drained only counts once everything is fed
         const bool drained = road.WaitDrained(600);
         const double taken = std::chrono::duration<double>(Clock::now() - start).count();
-        feeder.join();
         state.SetIterationTime(taken);
         seconds += taken;
         passes += static_cast<double>(Norvfm::ProductAlarmProcessImpl::instance()->Kinds().Total());
