@@ -52,6 +52,7 @@ void BM_Road(benchmark::State& state) {
         Norvfm::host::ResetAllServices();
         Norvfm::road::RoadConfig config;
         config.engines = static_cast<int>(state.range(0));
+        config.persistStyle = PersistStyle();
         Norvfm::road::AlarmRoad road(config);
         road.Start();
         std::vector<AlmList> batches = road.MakeBatches(kRecords);
