@@ -69,10 +69,18 @@ int main(int argc, char** argv) {
             if (base != rates.end() && base->second > 0)
                 std::printf("  %-50s %.2f\n", entry.first.c_str(), entry.second / base->second);
         }
-        if (entry.first.compare(0, 8, "BM_Road/") == 0) {
+        if (entry.first.compare(0, 8, "BM_Road/") == 0 || entry.first.compare(0, 14, "BM_RoadSteady/") == 0) {
             auto base = rates.lower_bound("BM_TwoHandOffs");
             if (base != rates.end() && base->first.compare(0, 14, "BM_TwoHandOffs") == 0 && base->second > 0)
                 std::printf("  %-50s %.2f (to two plain hand-offs)\n", entry.first.c_str(),
+                            entry.second / base->second);
+        }
+        // The steady road over 200 000 records against the receive thread's required work.
+        if (entry.first.compare(0, 14, "BM_RoadSteady/") == 0 &&
+            entry.first.find("/200000/") != std::string::npos) {
+            auto base = FindRun(rates, "BM_RequiredWork/200000");
+            if (base != rates.end() && base->second > 0)
+                std::printf("  %-50s %.2f (to the required work)\n", entry.first.c_str(),
                             entry.second / base->second);
         }
     }
@@ -86,6 +94,11 @@ int main(int argc, char** argv) {
         const char* what;
     };
     const Scaling scalings[] = {
+        // The steady road's cost per record stays flat with the length of the run.
+        {"BM_RoadSteady", "/1/200000", "/1/2000000", 1, "cost per record, 2000000 to 200000, 1 engine"},
+        {"BM_RoadSteady", "/2/200000", "/2/2000000", 1, "cost per record, 2000000 to 200000, 2 engines"},
+        {"BM_RoadSteady", "/4/200000", "/4/2000000", 1, "cost per record, 2000000 to 200000, 4 engines"},
+        {"BM_RoadSteady", "/8/200000", "/8/2000000", 1, "cost per record, 2000000 to 200000, 8 engines"},
         {"BM_DelMoNoVictim", "/100", "/300", 1, "cost of 300 rules to 100"},
         {"BM_DelMoTenthWatched", "/100", "/300", 1, "cost of 300 rules to 100"},
         {"BM_AddAlarmExp", "/10000", "/100000", 10,

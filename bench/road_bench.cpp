@@ -1,18 +1,29 @@
 // Throughput of the road of an alarm (input sides, correlation threads, the receive thread,
 // persistence copies, alarm processing) with 1, 2, 4 and 8 engines, against a baseline that moves
-// the same handles through two plain mutex-and-condition hand-offs.
+// the same handles through two plain mutex-and-condition hand-offs. Two shapes: one giant pass over
+// records fed before the receive thread starts, and the steady flow the example host feeds (the
+// feeder holds back at the in-flight limit, so passes stay at the size a host sees). A second
+// baseline does the receive thread's required work over the same batches in a bare loop.
+//
+// The persistence style (FMTASK_BENCH_PERSIST_STYLE, 2 when unset: every alarm copied; 0: none) is
+// read once per process, so each style runs in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "alarm_road.h"
 #include "common_log/trace_client.h"
+#include "fm_common/fdn_manager.h"
 #include "fm_correlate_common/correlate_buff.h"
+#include "fm_correlate_hm/product_alarm_process.h"
 #include "host_service.h"
 
 namespace {
@@ -21,12 +32,27 @@ using Norvfm::AlmList;
 using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kRecords = 200000;
+// Records per receive pass in the steady flow of the example host (its in-flight limit is 20 000).
+constexpr int64_t kSteadyPass = 18000;
+
+// For one benchmark: the trace sink keeps warnings and errors only, as in the example host.
+struct QuietTraces {
+    QuietTraces() { Norvfm::TraceClient::SetSinkLevel(Norvfm::TRACE_WARNING); }
+    ~QuietTraces() { Norvfm::TraceClient::SetSinkLevel(0); }
+};
+
+int PersistStyle() {
+    const char* style = std::getenv("FMTASK_BENCH_PERSIST_STYLE");
+    return style && *style ? std::atoi(style) : 2;
+}
 
 void BM_Road(benchmark::State& state) {
+    QuietTraces quiet;
     for (auto _ : state) {
         Norvfm::host::ResetAllServices();
         Norvfm::road::RoadConfig config;
         config.engines = static_cast<int>(state.range(0));
+        config.persistStyle = PersistStyle();
         Norvfm::road::AlarmRoad road(config);
         road.Start();
         std::vector<AlmList> batches = road.MakeBatches(kRecords);
@@ -44,6 +70,106 @@ void BM_Road(benchmark::State& state) {
 }
 BENCHMARK(BM_Road)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
+
+// The road as the example host drives it: the feeder makes records while they flow and holds back
+// at the in-flight limit. Reports ns per record fed and the mean alarms per receive pass.
+void BM_RoadSteady(benchmark::State& state) {
+    QuietTraces quiet;
+    const int64_t records = state.range(1);
+    double seconds = 0;
+    double passes = 0;
+    double processed = 0;
+    for (auto _ : state) {
+        Norvfm::host::ResetAllServices();
+        Norvfm::road::RoadConfig config;
+        config.engines = static_cast<int>(state.range(0));
+        config.records = records;
+        config.persistStyle = PersistStyle();
+        Norvfm::road::AlarmRoad road(config);
+        road.Start();
+        std::thread feeder([&road, records] { road.Feed(records, true); });
+        // As in the giant pass, the receive thread starts once the output side has records, so the
+        // clock does not take in its first pause on an empty road.
+        while (Norvfm::CCorrelateBuff::GetOutBuffSize() == 0) std::this_thread::yield();
+        const auto start = Clock::now();
+        road.StartReceiver();
+        feeder.join();  // drained only counts once everything is fed
+        const bool drained = road.WaitDrained(600);
+        const double taken = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(taken);
+        seconds += taken;
+        passes += static_cast<double>(Norvfm::ProductAlarmProcessImpl::instance()->Kinds().Total());
+        processed += static_cast<double>(road.Summary().processed);
+        road.Stop();
+        if (!drained || !road.Summary().AddsUp()) state.SkipWithError("records lost or stuck on the road");
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+    const double fed = static_cast<double>(state.iterations() * records);
+    state.counters["ns_per_alarm"] = fed > 0 ? 1e9 * seconds / fed : 0;
+    state.counters["alarms_per_pass"] = passes > 0 ? processed / passes : 0;
+}
+BENCHMARK(BM_RoadSteady)
+    ->ArgsProduct({{1, 2, 4, 8}, {20000, 200000, 2000000}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The work the receive thread must do, in a bare loop on one thread over the road's batches in passes
+// of the steady size: the batches moved into the pass, one id lookup per distinct FDN text of the pass
+// and the ids set on each record, events and alarms split apart, and (persisting) each alarm copied
+// into a new record in a new handle. The copies are freed after the clock stops, as the road frees
+// them on the host's consumer thread.
+void BM_RequiredWork(benchmark::State& state) {
+    const int64_t records = state.range(0);
+    const bool persisting = PersistStyle() == 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Norvfm::host::ResetAllServices();
+        Norvfm::road::AlarmRoad maker(Norvfm::road::RoadConfig{});
+        maker.Start();  // registers the FDNs the road's records name
+        std::vector<AlmList> batches = maker.MakeBatches(records);
+        std::vector<AlmList> kept;
+        state.ResumeTiming();
+        Norvfm::CFdnManager* fdns = Norvfm::CFdnManager::instance();
+        for (size_t next = 0; next < batches.size();) {
+            AlmList pass;
+            while (next < batches.size() && static_cast<int64_t>(pass.size()) < kSteadyPass)
+                pass.splice(pass.end(), batches[next++]);
+            std::unordered_map<std::string_view, int32_t> ids;
+            const auto idOf = [&](const std::string& text) {
+                auto it = ids.find(text);
+                if (it == ids.end()) it = ids.emplace(text, fdns->GetIntFdn(text)).first;
+                return it->second;
+            };
+            AlmList events;
+            AlmList alarms;
+            AlmList copies;
+            while (!pass.empty()) {
+                Norvfm::AlmRecord_t& record = *pass.front();
+                record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_LINK, idOf(record.linkDn));
+                record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_NE, idOf(record.neFdn));
+                record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_MO, idOf(record.moDn));
+                if (record.category == Norvfm::ALM_CATEGORY_EVENT) {
+                    events.splice(events.end(), pass, pass.begin());
+                    continue;
+                }
+                if (persisting) copies.emplace_back(new Norvfm::AlmRecord_t(record));
+                alarms.splice(alarms.end(), pass, pass.begin());
+            }
+            kept.push_back(std::move(events));
+            kept.push_back(std::move(alarms));
+            kept.push_back(std::move(copies));
+        }
+        benchmark::DoNotOptimize(kept.data());
+        state.PauseTiming();
+        kept.clear();
+        maker.Stop();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_RequiredWork)->Arg(200000)->Repetitions(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One plain hand-off: a list of handles behind a mutex and a condition.
 class HandOff {

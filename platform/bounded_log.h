@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -24,12 +25,12 @@ class BoundedLog {
     }
     template <class It>
     void AddRange(It first, It last) {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        for (; first != last; ++first) {
-            ++m_total;
-            m_recent.push_back(*first);
-        }
-        while (m_recent.size() > m_capacity) m_recent.pop_front();
+        addCounted(first, last, static_cast<size_t>(std::distance(first, last)));
+    }
+    // The whole container, in order, without a walk to count it.
+    template <class Container>
+    void AddAll(const Container& entries) {
+        addCounted(entries.begin(), entries.end(), entries.size());
     }
     uint64_t Total() const {
         std::lock_guard<std::mutex> guard(m_mutex);
@@ -68,6 +69,21 @@ class BoundedLog {
     }
 
   private:
+    // Counts every entry but copies only those it keeps: the oldest go before the new ones come in,
+    // and of more entries than the capacity only the newest are copied.
+    template <class It>
+    void addCounted(It first, It last, size_t count) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_total += count;
+        if (count >= m_capacity) {
+            m_recent.clear();
+            std::advance(first, count - m_capacity);
+        } else if (m_recent.size() + count > m_capacity) {
+            m_recent.erase(m_recent.begin(), m_recent.begin() + (m_recent.size() + count - m_capacity));
+        }
+        m_recent.insert(m_recent.end(), first, last);
+    }
+
     mutable std::mutex m_mutex;
     size_t m_capacity;
     uint64_t m_total = 0;

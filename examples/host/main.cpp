@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "alarm_road.h"
+#include "common_log/trace_client.h"
 #include "fm_auto_task_manager/auto_task_base.h"
 #include "fm_business/auto_ack_alarm.h"
 #include "fm_common/central_cfg.h"
@@ -362,6 +363,9 @@ int main(int argc, char** argv) {
         for (const std::string& entry : exports) std::printf("%s\n", entry.c_str());
         return 0;
     }
+    // This host reads no traces back: the sink keeps warnings and errors only, so the road formats no
+    // progress traces (FMTASK_TRACE_LEVEL still shows any level on stderr).
+    Norvfm::TraceClient::SetSinkLevel(Norvfm::TRACE_WARNING);
     if (!CheckExports(library, FMTASK_EXPORT_LIST)) return 1;
     if (!RunAutoConfirm(library)) {
         std::fprintf(stderr, "host: the auto-confirm run gave no task information\n");

@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 bool RoadSummary::AddsUp() const {
     return fed == fedAlarms + fedEvents && diverted == expectedDiverted &&
-           processed + eventsLogged + diverted == fed && persisted == processed;
+           processed + eventsLogged + diverted == fed && persisted == (persisting ? processed : 0);
 }
 
 AlarmRoad::AlarmRoad(const RoadConfig& config) : m_config(config) {
@@ -50,7 +50,7 @@ void AlarmRoad::Start() {
     m_started = true;
     CNorvSettingOP::instance()->setCorEngineNum(m_config.engines);
     CCorrelateMaintain::instance()->SetEngineSwitchTag(m_config.correlation);
-    CAlmPersistSettingMgr::instance()->SetPersistStyle(ALM_PERSIST_STYLE_ALL_ALARMS);
+    CAlmPersistSettingMgr::instance()->SetPersistStyle(static_cast<ALM_PERSIST_STYLE>(m_config.persistStyle));
     ProductCustomizeModuleManager::instance()->SetMapping(kDeletedNeOid, kDeletedNeFdn);
     for (int ne = 0; ne < kNeCount; ++ne) CFdnManager::instance()->RegisterFdn("NE=" + std::to_string(ne));
 
@@ -81,7 +81,8 @@ int64_t AlarmRoad::arrived() const {
 
 bool AlarmRoad::drained() const {
     const RoadSummary now = Summary();
-    return now.processed + now.eventsLogged + now.diverted >= now.fed && now.persisted >= now.processed;
+    return now.processed + now.eventsLogged + now.diverted >= now.fed &&
+           now.persisted >= (now.persisting ? now.processed : 0);
 }
 
 AlmList AlarmRoad::makeBatch(int64_t& csn, int64_t end) {
@@ -196,6 +197,7 @@ RoadSummary AlarmRoad::Summary() const {
     summary.processed = static_cast<int64_t>(ProductAlarmProcessImpl::instance()->Received().Total());
     summary.persisted = m_persisted;
     summary.seconds = m_seconds;
+    summary.persisting = m_config.persistStyle == ALM_PERSIST_STYLE_ALL_ALARMS;
     return summary;
 }
 

@@ -26,6 +26,7 @@ struct RoadConfig {
     int correlatedEvery = 7;        // every n-th alarm has a root alarm (0: none)
     int feedBatch = 200;            // records per put on an input side
     int64_t inFlightLimit = 20000;  // the feeder holds back while this many records are on the road
+    int persistStyle = 2;           // 2: every alarm is copied for persistence; 0: none is
 };
 
 struct RoadSummary {
@@ -38,8 +39,10 @@ struct RoadSummary {
     int64_t persisted = 0;  // copies the host's persistence consumer took
     int64_t processed = 0;  // alarms that reached alarm processing
     double seconds = 0;
+    bool persisting = true;  // the road's style copies every processed alarm for persistence
 
-    // Every record fed arrived exactly once where it belongs, and every alarm processed was persisted.
+    // Every record fed arrived exactly once where it belongs, and every alarm processed was persisted
+    // (none, when the style persists nothing).
     bool AddsUp() const;
     double AlarmsPerSecond() const { return seconds > 0 ? static_cast<double>(fed) / seconds : 0; }
 };

@@ -82,7 +82,7 @@ void CAlmPersistFilter::filterAlarms(AlmList& alarms) {
             }
             // A copy is a record of its own: the persistence path never shares one with alarm
             // processing.
-            if (copy) copies.push_back(AlmPtr(new AlmRecord_t(*alarm)));
+            if (copy) copies.emplace_back(new AlmRecord_t(*alarm));
             if (remove) leaving.push_back(it);
         }
         AlmList removed;

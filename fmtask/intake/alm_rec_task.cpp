@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/config_value.h"
 #include "common/fm_trace.h"
@@ -63,6 +65,34 @@ void applyCorrelationFlags(uint32_t& para8) {
 }
 
 }  // namespace
+
+// Keys view the records' own strings: the records outlive the map and keep their texts meanwhile.
+class CAlmRecTask::FdnTextIds {
+  public:
+    void Add(const AlmRecord_t& record) {
+        for (const std::string* text : {&record.getNE(), &record.getMoDn(), &record.getLinkDn()})
+            if (!text->empty()) m_ids.try_emplace(*text, kUnknownFdnId);
+    }
+    void Clear() { m_ids.clear(); }
+    // One call to the id service for all the texts; unknown ones keep -2.
+    void Resolve() {
+        std::set<std::string> texts;
+        for (const auto& entry : m_ids) texts.emplace(entry.first);
+        std::map<std::string, int32_t> ids;
+        CFdnManager::instance()->GetIntFdnMap(texts, ids);
+        for (const auto& entry : ids) {
+            auto it = m_ids.find(entry.first);
+            if (it != m_ids.end()) it->second = entry.second;
+        }
+    }
+    int32_t IdOf(const std::string& text) const {
+        auto it = m_ids.find(text);
+        return it == m_ids.end() ? kUnknownFdnId : it->second;
+    }
+
+  private:
+    std::unordered_map<std::string_view, int32_t> m_ids;
+};
 
 std::atomic<CAlmRecTask*> CAlmRecTask::m_AlmRceTask{nullptr};
 ACE_Thread_Mutex CAlmRecTask::m_InstanceMutex;
@@ -170,11 +200,13 @@ int CAlmRecTask::ProcessTask() {
     } busyEnd{*this};
     AlmList events;
     AlmList alarms;
-    getAlarms(events, alarms);
-    if (!alarms.empty()) processAlarms(alarms);
+    FdnTextIds eventTexts;
+    FdnTextIds alarmTexts;
+    getAlarms(events, alarms, eventTexts, alarmTexts);
+    if (!alarms.empty()) processAlarms(alarms, alarmTexts);
     if (!events.empty()) {
         // Each host call is guarded on its own: one that fails loses none of the others' work.
-        checkAlmsFdn(events);  // traces its own failure
+        setFdnIds(events, eventTexts);  // traces its own failure
         GuardedStep("CAlmRecTask::ProcessTask", "addRecords",
                     [&] { CEventLogMgr::instance()->addRecords(events); });
         GuardedStep("CAlmRecTask::ProcessTask", "sendEventPostProcessMessage",
@@ -183,7 +215,8 @@ int CAlmRecTask::ProcessTask() {
     return 0;
 }
 
-void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms) {
+void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms, FdnTextIds& eventTexts,
+                            FdnTextIds& alarmTexts) {
     AlmList batch;
     CCorrelateBuff::FetchOutRecords(batch, false);
     if (batch.empty()) {
@@ -201,11 +234,12 @@ void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms) {
         SingletonLease<CMODeleteProcess> moDelete = LeaseMODeleteProcess();
         if (!moDelete)
             FMTRACE(TRACE_WARNING, "CAlmRecTask::getAlarms, no MO-delete task, deleted MOs not checked");
-        for (auto it = batch.begin(); it != batch.end();) {
-            const AlmRecord_t* record = it->get();
+        // One walk: each record leaves the batch for clear matching, the events or the alarms.
+        while (!batch.empty()) {
+            AlmRecord_t* record = batch.front().get();
             if (!record) {
                 FMTRACE(TRACE_ERROR, "CAlmRecTask::getAlarms, alarm handle without record dropped");
-                it = batch.erase(it);
+                batch.pop_front();
                 continue;
             }
             bool deleted = false;
@@ -213,45 +247,50 @@ void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms) {
                 GuardedStep("CAlmRecTask::getAlarms", "checkIfDeletedMOAlarm",
                             [&] { deleted = moDelete->checkIfDeletedMOAlarm(*record); });
             FMNameValue_t pair;
-            if (!deleted || !GuardedStep("CAlmRecTask::getAlarms", "CreateAlmMatchInfo", [&] {
+            if (deleted && GuardedStep("CAlmRecTask::getAlarms", "CreateAlmMatchInfo", [&] {
                     QVFMAlarmDefineUtil::CreateAlmMatchInfo(*record, pair.name, pair.value);
                 })) {
-                ++it;
+                matches.push_back(pair);
+                FMTRACE(TRACE_PROGRESS, "CAlmRecTask::getAlarms,deleted NE alarms,NEFDN:%s,Csn:%d, DevCsn:%d",
+                        record->nefdn.c_str(), record->csn, record->devCsn);
+                batch.pop_front();
                 continue;
             }
-            matches.push_back(pair);
-            FMTRACE(TRACE_PROGRESS, "CAlmRecTask::getAlarms,deleted NE alarms,NEFDN:%s,Csn:%d, DevCsn:%d",
-                    record->nefdn.c_str(), record->csn, record->devCsn);
-            it = batch.erase(it);
+            if (record->category == ALM_CATEGORY_EVENT) {
+                eventTexts.Add(*record);
+                events.splice(events.end(), batch, batch.begin());
+                continue;
+            }
+            if (hasRootAlarm(*record) && record->category != 9 && record->category != 20)
+                applyCorrelationFlags(record->para8);
+            alarmTexts.Add(*record);
+            alarms.splice(alarms.end(), batch, batch.begin());
         }
     }
     if (!matches.empty())
         GuardedStep("CAlmRecTask::getAlarms", "processEvent",
                     [&] { CFMClearMatchMgr::instance()->processEvent(10, matches); });
 
-    {
-        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
-        if (!m_fdnSourceList.empty())
-            GuardedStep("CAlmRecTask::getAlarms", "updateFdn4Alms", [&] {
-                updateFdn4Alms("CAlmRecTask::getAlarms", m_lC1ValueRuleExistTime, m_fdnSourceList, batch);
-            });
-    }
-
-    while (!batch.empty()) {
-        AlmRecord_t* record = batch.front().get();
-        if (record && record->category == ALM_CATEGORY_EVENT) {
-            events.splice(events.end(), batch, batch.begin());
-            continue;
-        }
-        if (record && hasRootAlarm(*record) && record->category != 9 && record->category != 20)
-            applyCorrelationFlags(record->para8);
-        alarms.splice(alarms.end(), batch, batch.begin());
-    }
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    if (m_fdnSourceList.empty()) return;
+    // The pending NE FDN changes go over the whole batch at once (they expire as they are applied),
+    // and the records' texts are collected anew.
+    const bool hadEvents = !events.empty();
+    const auto firstEvent = events.begin();
+    alarms.splice(alarms.end(), events);
+    GuardedStep("CAlmRecTask::getAlarms", "updateFdn4Alms", [&] {
+        updateFdn4Alms("CAlmRecTask::getAlarms", m_lC1ValueRuleExistTime, m_fdnSourceList, alarms);
+    });
+    if (hadEvents) events.splice(events.end(), alarms, firstEvent, alarms.end());
+    eventTexts.Clear();
+    alarmTexts.Clear();
+    for (const AlmPtr& handle : events) eventTexts.Add(*handle);
+    for (const AlmPtr& handle : alarms) alarmTexts.Add(*handle);
 }
 
-void CAlmRecTask::processAlarms(AlmList& alarms) {
+void CAlmRecTask::processAlarms(AlmList& alarms, FdnTextIds& texts) {
     CCalculateTime timing("AR@log CAlmRecTask::processAlarms", static_cast<int32_t>(alarms.size()));
-    checkAlmsFdn(alarms);  // traces its own failure
+    setFdnIds(alarms, texts);  // traces its own failure
     GuardedStep("CAlmRecTask::processAlarms", "filterAlarms", [&] {
         if (SingletonLease<CAlmPersistFilter> filter = LeasePersistFilter()) filter->filterAlarms(alarms);
     });
@@ -261,25 +300,25 @@ void CAlmRecTask::processAlarms(AlmList& alarms) {
 
 void CAlmRecTask::checkAlmsFdn(AlmList& records) {
     try {
-        std::set<std::string> texts;
-        for (const AlmPtr& handle : records) {
-            const AlmRecord_t* record = handle.get();
-            if (!record) continue;
-            for (const std::string* text : {&record->getNE(), &record->getMoDn(), &record->getLinkDn()})
-                if (!text->empty()) texts.insert(*text);
-        }
-        std::map<std::string, int32_t> ids;
-        CFdnManager::instance()->GetIntFdnMap(texts, ids);
-        auto idOf = [&ids](const std::string& text) {
-            auto it = ids.find(text);
-            return it == ids.end() ? kUnknownFdnId : it->second;
-        };
+        FdnTextIds texts;
+        for (const AlmPtr& handle : records)
+            if (const AlmRecord_t* record = handle.get()) texts.Add(*record);
+        setFdnIds(records, texts);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "CAlmRecTask::checkAlmsFdn, throw some exception!");
+    }
+}
+
+void CAlmRecTask::setFdnIds(AlmList& records, FdnTextIds& texts) {
+    try {
+        texts.Resolve();
         for (AlmPtr& handle : records) {
             AlmRecord_t* record = handle.get();
             if (!record) continue;
-            record->intFdnIds.setValue(0, FDN_ID_COL_NE, idOf(record->getNE()));
-            record->intFdnIds.setValue(0, FDN_ID_COL_MO, idOf(record->getMoDn()));
-            record->intFdnIds.setValue(0, FDN_ID_COL_LINK, idOf(record->getLinkDn()));
+            // The highest column first, so a row that must grow grows once.
+            record->intFdnIds.setValue(0, FDN_ID_COL_LINK, texts.IdOf(record->getLinkDn()));
+            record->intFdnIds.setValue(0, FDN_ID_COL_NE, texts.IdOf(record->getNE()));
+            record->intFdnIds.setValue(0, FDN_ID_COL_MO, texts.IdOf(record->getMoDn()));
         }
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmRecTask::checkAlmsFdn, throw some exception!");

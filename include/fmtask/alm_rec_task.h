@@ -75,8 +75,15 @@ class FMTASK_API CAlmRecTask : public CThreadTask {
     CAlmRecTask();
     ~CAlmRecTask() override;
 
-    void getAlarms(AlmList& events, AlmList& alarms);
-    void processAlarms(AlmList& alarms);
+    // The FDN texts of a batch, each once, and their ids.
+    class FdnTextIds;
+
+    // One walk over the fetched batch: records of deleted MOs out, events and alarms apart, the
+    // FDN texts of each collected.
+    void getAlarms(AlmList& events, AlmList& alarms, FdnTextIds& eventTexts, FdnTextIds& alarmTexts);
+    void processAlarms(AlmList& alarms, FdnTextIds& texts);
+    // Asks the ids of the collected texts and sets them on every record; traces its own failure.
+    void setFdnIds(AlmList& records, FdnTextIds& texts);
     // After a fetch: waits while fetching is paused, then marks the pass busy.
     void waitForResumeAndMarkBusy();
     // At the end of every pass: ends the busy mark and tells a waiting pause.

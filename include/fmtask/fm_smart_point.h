@@ -23,7 +23,7 @@ class FMTASK_API FMSmartPointPoolLockStrategy {
         Pool& pool = instance();
         ACE_Guard<ACE_Thread_Mutex> guard(pool.guard);
         if (pool.next >= N) pool.next = 0;
-        return &pool.locks[pool.next++];
+        return &pool.locks[pool.next++].mutex;
     }
 
     // Index the next getLock hands out (tests check the round robin).
@@ -34,8 +34,13 @@ class FMTASK_API FMSmartPointPoolLockStrategy {
     }
 
   private:
+    // Each pooled mutex on a cache line of its own, so threads counting handles of different mutexes
+    // do not contend for one line.
+    struct alignas(64) PaddedMutex {
+        ACE_Thread_Mutex mutex;
+    };
     struct Pool {
-        ACE_Thread_Mutex locks[N];
+        PaddedMutex locks[N];
         int32_t next = 0;
         ACE_Thread_Mutex guard;
     };

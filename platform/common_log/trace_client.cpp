@@ -15,6 +15,7 @@ struct Sink {
     size_t capacity = 20000;
     std::atomic<bool> functionTrace{false};
     int stderrLevel = 0;  // 0 = off
+    std::atomic<int> sinkLevel{0};
 
     Sink() {
         if (const char* level = std::getenv("FMTASK_TRACE_LEVEL")) stderrLevel = std::atoi(level);
@@ -37,6 +38,10 @@ void TraceClient::Trace(int module, int level, const char* format, ...) {
 }
 
 void TraceClient::VTrace(int module, int level, const char* format, va_list args) {
+    Sink& s = sink();
+    const bool toStderr = s.stderrLevel > 0 && level >= s.stderrLevel;
+    const bool toSink = level >= s.sinkLevel.load(std::memory_order_relaxed);
+    if (!toStderr && !toSink) return;
     char buffer[1024];
     va_list copy;
     va_copy(copy, args);
@@ -52,9 +57,8 @@ void TraceClient::VTrace(int module, int level, const char* format, va_list args
         std::vsnprintf(&text[0], text.size(), format, args);
         text.resize(static_cast<size_t>(needed));
     }
-    Sink& s = sink();
-    if (s.stderrLevel > 0 && level >= s.stderrLevel)
-        std::fprintf(stderr, "[%d:%d] %s\n", module, level, text.c_str());
+    if (toStderr) std::fprintf(stderr, "[%d:%d] %s\n", module, level, text.c_str());
+    if (!toSink) return;
     std::lock_guard<std::mutex> guard(s.mutex);
     s.records.push_back(TraceRecord{module, level, std::move(text)});
     while (s.records.size() > s.capacity) s.records.pop_front();
@@ -82,6 +86,10 @@ void TraceClient::SetSinkCapacity(size_t records) {
     std::lock_guard<std::mutex> guard(sink().mutex);
     sink().capacity = records == 0 ? 1 : records;
     while (sink().records.size() > sink().capacity) sink().records.pop_front();
+}
+
+void TraceClient::SetSinkLevel(int level) {
+    sink().sinkLevel = level;
 }
 
 void TraceClient::SetFunctionTrace(bool on) {

@@ -36,6 +36,9 @@ class FMHOST_API TraceClient {
     static bool Contains(int level, const std::string& needle) { return Count(level, needle) > 0; }
     static void ClearSink();
     static void SetSinkCapacity(size_t records);
+    // Records below that level are neither formatted nor kept (0, the default: every level is kept);
+    // a host that does not read the sink sets it so traces on its hot paths cost only the test.
+    static void SetSinkLevel(int level);
     // Function-trace scopes write "<scope> enter"/"<scope> leave" at level 2 only when switched on
     // (they sit on hot paths).
     static void SetFunctionTrace(bool on);

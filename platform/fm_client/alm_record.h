@@ -9,16 +9,25 @@
 
 namespace Norvfm {
 
-// A sequence of integer sequences; setValue grows it as needed.
+// A sequence of integer sequences; setValue grows it as needed. Row 0 up to column 19 (every record
+// carries its FDN ids there) is held in the object itself, so a record and its copies need no heap
+// row; a cell outside it moves every row to the heap.
 class FMHOST_API QVFMIntSeqSeq {
   public:
     void setValue(uint32_t row, uint32_t column, int32_t value);
     // 0 for a cell never set.
     int32_t getValue(uint32_t row, uint32_t column) const;
-    uint32_t rowCount() const { return static_cast<uint32_t>(m_rows.size()); }
+    uint32_t rowCount() const { return m_spilled ? static_cast<uint32_t>(m_rows.size()) : m_inlineRows; }
 
   private:
-    std::vector<std::vector<int32_t>> m_rows;
+    static constexpr uint32_t kInlineColumns = 20;
+
+    void spill();
+
+    int32_t m_first[kInlineColumns] = {};  // row 0 while not spilled
+    uint32_t m_inlineRows = 0;             // 0 or 1 while not spilled
+    bool m_spilled = false;
+    std::vector<std::vector<int32_t>> m_rows;  // every row once spilled
 };
 
 // Columns of row 0 of intFdnIds.

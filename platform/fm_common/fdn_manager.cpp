@@ -35,10 +35,10 @@ std::string CFdnManager::GetStrFdn(int32_t id) {
 void CFdnManager::GetIntFdnListLikeFdn(const std::string& fdn, std::set<int32_t>& ids) {
     const char splitter = CFDNSplitter::instance()->getSplitter();
     std::lock_guard<std::mutex> guard(m_mutex);
-    for (auto it = m_idByFdn.lower_bound(fdn); it != m_idByFdn.end(); ++it) {
-        const std::string& text = it->first;
+    for (auto it = m_sortedFdns.lower_bound(fdn); it != m_sortedFdns.end(); ++it) {
+        const std::string& text = *it;
         if (text.compare(0, fdn.size(), fdn) != 0) break;  // sorted: past every text that starts with it
-        if (host::FdnLiesUnder(fdn, text, splitter)) ids.insert(it->second);
+        if (host::FdnLiesUnder(fdn, text, splitter)) ids.insert(m_idByFdn.at(text));
     }
 }
 
@@ -48,6 +48,7 @@ void CFdnManager::DelFdn(const std::string& fdn) {
     auto it = m_idByFdn.find(fdn);
     if (it == m_idByFdn.end()) return;
     m_fdnById.erase(it->second);
+    m_sortedFdns.erase(fdn);
     m_idByFdn.erase(it);
 }
 
@@ -93,6 +94,7 @@ void CFdnManager::updateNefdn(const FdnUpdateSource& change, std::map<int32_t, i
         std::string name = it->first;
         if (host::MoveFdnUnder(name, change.oldFdn, change.newFdn, splitter)) {
             moved[name] = it->second;
+            m_sortedFdns.erase(it->first);
             it = m_idByFdn.erase(it);
         } else {
             ++it;
@@ -102,6 +104,7 @@ void CFdnManager::updateNefdn(const FdnUpdateSource& change, std::map<int32_t, i
         auto existing = m_idByFdn.find(entry.first);
         if (existing == m_idByFdn.end()) {
             m_idByFdn[entry.first] = entry.second;
+            m_sortedFdns.insert(entry.first);
             m_fdnById[entry.second] = entry.first;
             continue;
         }
@@ -121,6 +124,7 @@ int32_t CFdnManager::RegisterFdn(const std::string& fdn) {
     if (it != m_idByFdn.end()) return it->second;
     const int32_t id = m_nextId++;
     m_idByFdn[fdn] = id;
+    m_sortedFdns.insert(fdn);
     m_fdnById[id] = fdn;
     return id;
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "fm_common/fm_records.h"
 #include "fmhost_export.h"
@@ -54,7 +55,8 @@ class FMHOST_API CFdnManager {
 
   private:
     mutable std::mutex m_mutex;
-    std::map<std::string, int32_t> m_idByFdn;
+    std::unordered_map<std::string, int32_t> m_idByFdn;  // hashed: the receive pass asks every batch
+    std::set<std::string> m_sortedFdns;                  // the same names in order, for walks under an FDN
     std::map<int32_t, std::string> m_fdnById;
     int32_t m_nextId = 1;
     std::map<std::string, int32_t> m_oldIdBackup;

@@ -10,7 +10,7 @@ ProductAlarmProcessImpl::~ProductAlarmProcessImpl() = default;
 
 int32_t ProductAlarmProcessImpl::handleAlarm(int kind, AlmList& alarms) {
     m_kinds.Add(kind);
-    m_received.AddRange(alarms.begin(), alarms.end());
+    m_received.AddAll(alarms);
     return FM_OK;
 }
 

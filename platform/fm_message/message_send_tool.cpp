@@ -11,7 +11,7 @@ CFMMessageSendTool::~CFMMessageSendTool() = default;
 
 int32_t CFMMessageSendTool::sendEventPostProcessMessage(int kind, AlmList& events) {
     m_postProcessKinds.Add(kind);
-    m_postProcessed.AddRange(events.begin(), events.end());
+    m_postProcessed.AddAll(events);
     return FM_OK;
 }
 

@@ -13,7 +13,7 @@ CEventLogMgr::CEventLogMgr() : CAlarmOperatorBase("CEventLogMgr") {}
 CEventLogMgr::~CEventLogMgr() = default;
 
 int32_t CEventLogMgr::addRecords(AlmList& events) {
-    m_rows.AddRange(events.begin(), events.end());
+    m_rows.AddAll(events);
     return FM_OK;
 }
 

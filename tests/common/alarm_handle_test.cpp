@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
 
 #include "fmtask/alarm_batch.h"
+#include "support/cases.h"
 #include "support/sync.h"
 
 namespace Norvfm {
@@ -81,6 +83,47 @@ TEST(AlarmHandleTest, RecordCopyIsIndependent) {
     EXPECT_EQ(record.intFdnIds.getValue(0, 3), 0);
     EXPECT_EQ(record.nefdn, "NE=1");
 }
+
+// Cells of the FDN id rows, held in the record while they fit and on the heap once one does not: a
+// cell reads back what was set, unset cells read 0, and a copy keeps its own cells either way.
+struct IdRowCase {
+    const char* name;
+    std::vector<std::array<uint32_t, 2>> cells;  // {row, column}, set in order
+    uint32_t rows;                               // rowCount afterwards
+};
+
+class IdRowTest : public ::testing::TestWithParam<IdRowCase> {};
+
+TEST_P(IdRowTest, CellsReadBackAndCopiesStayApart) {
+    const IdRowCase& c = GetParam();
+    QVFMIntSeqSeq ids;
+    EXPECT_EQ(ids.rowCount(), 0u);
+    int32_t value = 100;
+    for (const auto& cell : c.cells) ids.setValue(cell[0], cell[1], value++);
+    EXPECT_EQ(ids.rowCount(), c.rows);
+    QVFMIntSeqSeq copy(ids);
+    value = 100;
+    for (const auto& cell : c.cells) {
+        EXPECT_EQ(copy.getValue(cell[0], cell[1]), value) << cell[0] << "," << cell[1];
+        copy.setValue(cell[0], cell[1], -1);
+        EXPECT_EQ(ids.getValue(cell[0], cell[1]), value++) << cell[0] << "," << cell[1];
+    }
+    EXPECT_EQ(ids.getValue(0, 3), 0);
+    EXPECT_EQ(ids.getValue(0, 19), 0);
+    EXPECT_EQ(ids.getValue(4, 15), 0);
+    EXPECT_EQ(ids.getValue(0, 1000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdRowTest,
+    ::testing::Values(
+        IdRowCase{"FdnColumns", {{0, FDN_ID_COL_LINK}, {0, FDN_ID_COL_NE}, {0, FDN_ID_COL_MO}}, 1},
+        IdRowCase{"ColumnZero", {{0, 0}}, 1},
+        IdRowCase{"WideColumnAfterFdnColumns", {{0, FDN_ID_COL_NE}, {0, 40}}, 1},
+        IdRowCase{"SecondRowAfterFdnColumns", {{0, FDN_ID_COL_MO}, {2, 1}}, 3},
+        IdRowCase{"SecondRowOnly", {{1, 0}}, 2},
+        IdRowCase{"FdnColumnAfterSecondRow", {{3, 5}, {0, FDN_ID_COL_LINK}}, 4}),
+    test::CaseName<IdRowCase>);
 
 TEST(AlarmHandleTest, EightThreadsCopyingOneHandle) {
     std::atomic<int> deletions{0};

@@ -133,6 +133,19 @@ class AlmRecTaskTest : public test::HostTest {
         return csns;
     }
 
+    // At 10000 s, a change of NE=1 to NE=5 that started then, kept for 600 s, queued for the task.
+    CAlmRecTask* QueueNeOneToFive() {
+        Os().SetNow(10000);
+        CNorvSettingOP::instance()->setC1ValueRuleExistTime(600);
+        CAlmRecTask* task = CAlmRecTask::Instance();
+        FdnUpdateSource change;
+        change.oldFdn = change.oldNeFdn = "NE=1";
+        change.newFdn = change.newNeFdn = "NE=5";
+        change.lStartTime = 10000;
+        task->setUpdateNefdnEnd(change);
+        return task;
+    }
+
     RecordingBuffPool* m_pool = nullptr;
 };
 
@@ -335,14 +348,7 @@ TEST_F(AlmRecTaskTest, IntegerFdnIdsWithMinusTwoForUnknownTexts) {
 }
 
 TEST_F(AlmRecTaskTest, PendingFdnChangesReachEveryLaterBatch) {
-    Os().SetNow(10000);
-    CNorvSettingOP::instance()->setC1ValueRuleExistTime(600);
-    CAlmRecTask* task = CAlmRecTask::Instance();
-    FdnUpdateSource change;
-    change.oldFdn = change.oldNeFdn = "NE=1";
-    change.newFdn = change.newNeFdn = "NE=5";
-    change.lStartTime = 10000;
-    task->setUpdateNefdnEnd(change);
+    CAlmRecTask* task = QueueNeOneToFive();
     EXPECT_TRUE(Traced(
         TRACE_PROGRESS,
         "CAlmRecTask::setUpdateNefdnEnd m_fdnSourceList.size:1, oldfdn:NE=1, newfdn:NE=5, startTime:10000"));
@@ -354,6 +360,31 @@ TEST_F(AlmRecTaskTest, PendingFdnChangesReachEveryLaterBatch) {
         EXPECT_EQ(alarm->neFdn, "NE=5") << "batch " << csn;
     }
     EXPECT_EQ(task->GetPendingFdnChangeCount(), 1u);
+}
+
+// A batch of events and alarms mixed: the pending change renames both kinds, each goes its own way
+// in arrival order, and the ids are those of the new names.
+TEST_F(AlmRecTaskTest, PendingFdnChangesRenameEventsAndAlarmsBeforeTheirIds) {
+    const int32_t oldNe = CFdnManager::instance()->RegisterFdn("NE=1");
+    const int32_t newNe = CFdnManager::instance()->RegisterFdn("NE=5");
+    CAlmRecTask* task = QueueNeOneToFive();
+    const int8_t categories[] = {ALM_CATEGORY_EVENT, 1, 1, ALM_CATEGORY_EVENT, 2, ALM_CATEGORY_EVENT};
+    AlmList batch;
+    int32_t csn = 0;
+    for (int8_t category : categories) {
+        AlmPtr record = Record(++csn, category);
+        record->neFdn = "NE=1";
+        batch.push_back(record);
+    }
+    ToOutput(batch);
+    EXPECT_EQ(task->ProcessTask(), 0);
+    EXPECT_EQ(EventLogCsns(), (std::vector<int32_t>{1, 4, 6}));
+    EXPECT_EQ(ProcessedCsns(), (std::vector<int32_t>{2, 3, 5}));
+    for (const AlmPtr& record : batch) {
+        EXPECT_EQ(record->neFdn, "NE=5") << "csn " << record->csn;
+        EXPECT_EQ(record->intFdnIds.getValue(0, FDN_ID_COL_NE), newNe) << "csn " << record->csn;
+    }
+    EXPECT_NE(oldNe, newNe);
 }
 
 TEST_F(AlmRecTaskTest, HandleWithoutRecordIsDropped) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bounded_log.h"
 #include "common_log/trace_client.h"
 #include "fm_common/central_cfg.h"
 #include "fm_common/fm_counter.h"
@@ -10,6 +13,7 @@
 #include "fmdb_common/service_flag.h"
 #include "fmtask/result_codes.h"
 #include "host_service.h"
+#include "support/cases.h"
 #include "support/faults.h"
 #include "support/host_fixture.h"
 
@@ -41,6 +45,64 @@ TEST_F(HostServicesTest, TraceSinkIsBoundedAndFormatsLongTexts) {
     TraceClient::Trace(FM_TRACE_MODULE, TRACE_DETAIL, "%s!", longText.c_str());
     EXPECT_EQ(TraceClient::Records().back().text, longText + "!");
 }
+
+TEST_F(HostServicesTest, TraceSinkLevelKeepsOnlyThatLevelAndAbove) {
+    struct Restore {
+        ~Restore() { TraceClient::SetSinkLevel(0); }
+    } restore;
+    TraceClient::SetSinkLevel(TRACE_WARNING);
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_PROGRESS, "pass of %d", 1);
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_WARNING, "pass of %d", 2);
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_ERROR, "pass of %d", 3);
+    EXPECT_EQ(TraceClient::Count(0, "pass of"), 2u);
+    EXPECT_FALSE(TraceClient::Contains(0, "pass of 1"));
+    TraceClient::SetSinkLevel(0);
+    TraceClient::Trace(FM_TRACE_MODULE, TRACE_DETAIL, "pass of %d", 4);
+    EXPECT_TRUE(TraceClient::Contains(TRACE_DETAIL, "pass of 4"));
+}
+
+// The stand-ins' logs count every entry and keep the newest up to their capacity, whether entries
+// come one by one, in ranges shorter than the capacity or in ranges longer than it.
+struct BoundedLogCase {
+    const char* name;
+    std::vector<int> chunks;  // sizes of the ranges added in turn (-1: one entry through Add)
+    std::vector<int> kept;    // the entries kept, oldest first
+};
+
+class BoundedLogTest : public ::testing::TestWithParam<BoundedLogCase> {};
+
+TEST_P(BoundedLogTest, CountsAllAndKeepsTheNewest) {
+    const BoundedLogCase& c = GetParam();
+    host::BoundedLog<int> log(4);
+    int next = 0;
+    uint64_t total = 0;
+    for (int chunk : c.chunks) {
+        if (chunk < 0) {
+            log.Add(++next);
+            ++total;
+            continue;
+        }
+        std::list<int> entries;
+        for (int i = 0; i < chunk; ++i) entries.push_back(++next);
+        if (chunk % 2)
+            log.AddAll(entries);
+        else
+            log.AddRange(entries.begin(), entries.end());
+        total += static_cast<uint64_t>(chunk);
+    }
+    EXPECT_EQ(log.Total(), total);
+    EXPECT_EQ(log.Recent(), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoundedLogTest,
+                         ::testing::Values(BoundedLogCase{"FewerThanTheCapacity", {-1, 2}, {1, 2, 3}},
+                                           BoundedLogCase{
+                                               "OneByOnePastTheCapacity", {-1, -1, -1, -1, -1}, {2, 3, 4, 5}},
+                                           BoundedLogCase{"RangeOverflowsTheKept", {3, 3}, {3, 4, 5, 6}},
+                                           BoundedLogCase{"RangeOfTheCapacity", {1, 4}, {2, 3, 4, 5}},
+                                           BoundedLogCase{"RangeLongerThanTheCapacity", {2, 7}, {6, 7, 8, 9}},
+                                           BoundedLogCase{"EmptyRange", {-1, 0, 2}, {1, 2, 3}}),
+                         test::CaseName<BoundedLogCase>);
 
 TEST_F(HostServicesTest, FunctionTraceScopesOnlyWhenSwitchedOn) {
     { FuncTraceWrapper scope("CAlmRecTask::ProcessTask"); }
