@@ -28,8 +28,10 @@
 #include "fm_business/alm_query_task.h"
 #include "fm_client/alm_info_notify.h"
 #include "fm_client/fm_name_value_event.h"
+#include "fm_client/product_customize.h"
 #include "fm_common/comment_changed_event.h"
 #include "fm_common/common_event_sender.h"
+#include "fm_common/fm_records.h"
 #include "fm_common/string_convert.h"
 #include "fm_common/user_id_maintain.h"
 #include "fmtask/fm_del_ne_event.h"
@@ -423,30 +425,55 @@ void DispatchSystemEvents(const CORBA::Any& payload) {
     }
 }
 
+// The payload as the data of equipment events, under every (class, action) pair the dispatcher
+// tells apart, and as the pairs of name-value events of every type it tells apart.
+void DispatchEamAndNameValueEvents(const CORBA::Any& payload) {
+    static const int16_t kEamPairs[][2] = {{1, 1}, {1, 2}, {1, 3}, {1, 9}, {3, 3}, {2, 3}, {10, 14}, {5, 9}};
+    for (const auto& pair : kEamPairs) {
+        EAMEvent event;
+        event.setClassID(pair[0]);
+        event.setActID(pair[1]);
+        event.setData(payload);
+        Norvem::EventBase received = event;
+        g_sink += static_cast<size_t>(CSysMaintain::Instance()->ProcessSysEvent(received));
+    }
+    static const char* const kNameValueTypes[] = {"EventFmpreToFm", "OID_FDN_RELATION_CHANGE"};
+    static const int kFmpreTypes[] = {35, 36, 100, 7};
+    for (const char* type : kNameValueTypes) {
+        for (int fmpreType : kFmpreTypes) {
+            FMNameValueEvent event;
+            event.setEventType(type);
+            event.setType(fmpreType);
+            event.setFMNameValueSeq(payload);
+            Norvem::EventBase received = event;
+            g_sink += static_cast<size_t>(CSysMaintain::Instance()->ProcessSysEvent(received));
+        }
+    }
+}
+
 void ReadEamPayloads(const Norvem::EventBase& received) {
     const EAMEvent event(received);
-    const CORBA::Any& data = event.getData();
     const EAM::NESeq* nes = nullptr;
-    if ((data >>= nes) && nes) {
-        for (CORBA::ULong i = 0; i < nes->length(); ++i) Use((*nes)[i].fdn.in());
+    if (ReadEAMPayload(event, nes) == PayloadRead::Ok) {
+        for (CORBA::ULong i = 0; i < nes->length(); ++i) Use(PayloadText((*nes)[i].fdn.in()));
     }
     const EAM::ModifyInfoSeq* changes = nullptr;
-    if ((data >>= changes) && changes) {
+    if (ReadEAMPayload(event, changes) == PayloadRead::Ok) {
         for (CORBA::ULong i = 0; i < changes->length(); ++i) {
-            Use((*changes)[i].fdn.in());
+            Use(PayloadText((*changes)[i].fdn.in()));
             for (CORBA::ULong j = 0; j < (*changes)[i].attrs.length(); ++j) {
-                Use((*changes)[i].attrs[j].name.in());
-                Use((*changes)[i].attrs[j].value.in());
+                Use(PayloadText((*changes)[i].attrs[j].name.in()));
+                Use(PayloadText((*changes)[i].attrs[j].value.in()));
             }
         }
     }
     const EAM::TypeInfoSeq* types = nullptr;
-    if ((data >>= types) && types) {
+    if (ReadEAMPayload(event, types) == PayloadRead::Ok) {
         for (CORBA::ULong i = 0; i < types->length(); ++i) {
             g_sink += static_cast<size_t>((*types)[i].id);
             for (CORBA::ULong j = 0; j < (*types)[i].features.length(); ++j) {
-                Use((*types)[i].features[j].name.in());
-                Use((*types)[i].features[j].value.in());
+                Use(PayloadText((*types)[i].features[j].name.in()));
+                Use(PayloadText((*types)[i].features[j].value.in()));
             }
         }
     }
@@ -454,13 +481,9 @@ void ReadEamPayloads(const Norvem::EventBase& received) {
 
 void ReadNameValuePayload(const Norvem::EventBase& received) {
     const FMNameValueEvent event(received);
-    const FM::FMNameValueSeq* pairs = nullptr;
-    if ((event.getFMNameValueSeq() >>= pairs) && pairs) {
-        std::list<std::pair<std::string, std::string>> copied;
-        for (CORBA::ULong i = 0; i < pairs->length(); ++i) {
-            copied.emplace_back((*pairs)[i].name.in(), (*pairs)[i].value.in());
-        }
-        for (const auto& pair : copied) Use(pair.first), Use(pair.second);
+    std::list<FMNameValue_t> pairs;
+    if (ReadNameValuePairs(event, pairs) == PayloadRead::Ok) {
+        for (const FMNameValue_t& pair : pairs) Use(pair.name), Use(pair.value);
     }
 }
 
@@ -524,6 +547,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static CAlmQueryTask queries;
     g_UserMaintain = &users;
     g_AlarmQueryTask = &queries;
+    // Short FDNs with valid oids, so equipment events reach past their oid checks.
+    ProductCustomizeModuleManager::instance()->SetMapping("1001", "a");
+    ProductCustomizeModuleManager::instance()->SetMapping("1002", "NE=1");
     return 0;
 }
 
@@ -560,6 +586,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadFields(received);
         ReadDeleteNeEvent(received);
         DispatchSystemEvents(payload);
+        DispatchEamAndNameValueEvents(payload);
 
         // Sending copies the event and looks for tokens inside the payload.
         CCommonEventSender::instance()->sendEMEvent(received, "fuzz");

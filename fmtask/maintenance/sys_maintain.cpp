@@ -41,6 +41,9 @@ int CSysMaintain::ProcessSysEvent(Norvem::EventBase& event) const {
         {"SecurityManagerEvent", &CSysMaintain::ProcessSMEvent, true},
         {"SecurityManagerEventInternal", &CSysMaintain::ProcessSMEvent, true},
         {"fmOtherNotify", &CSysMaintain::ProcessThresholdExportEvent, true},
+        {"EventFmpreToFm", &CSysMaintain::ProcessFmpreEvent, false},
+        {"EAMEvent", &CSysMaintain::ProcessEAMEvent, false},
+        {"OID_FDN_RELATION_CHANGE", &CSysMaintain::ProcessOid2FdnChange, false},
     };
     try {
         const std::string type = event.getEventType();

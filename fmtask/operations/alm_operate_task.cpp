@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "common/fm_trace.h"
+#include "common/id_map_notify.h"
 #include "common/singleton.h"
 #include "em_client/event_supplier_proxy.h"
-#include "fm_client/alm_info_notify.h"
 #include "fm_client/product_customize.h"
-#include "fm_common/common_event_sender.h"
 #include "fm_common/fm_id_map_mgr.h"
 #include "fm_common/ne_type.h"
 #include "fm_correlate_common/correlate_buff.h"
@@ -31,7 +30,6 @@ constexpr int kIdMapTypeSpecialAlarmStatus = 0;
 constexpr int kIdMapOpAdd = 0;
 constexpr int kIdMapOpDelete = 1;
 constexpr int kIdMapOpUpdate = 2;
-constexpr int32_t kOtherNotifyIdMapChanged = 62;
 const char* const kSpecialAlarmStatusTable = "tbl_id_map_specialAlarmStatus";
 const char* const kSpecialAlarmStatusKind = "specialAlarmStatus";
 
@@ -184,12 +182,7 @@ int CAlmOperateTask::updateIdMap(const int& type, const int& opType,
         // The change is made and loaded; a lost announcement only delays the clients' view.
         int32_t sent = FM_FAIL;
         try {
-            CAlmInfoNotify notify;
-            notify.setOperationID(kOtherNotifyIdMapChanged);
-            notify.setErrorCode(-1);
-            notify.setSessionID(-1);
-            notify.setAddition(kSpecialAlarmStatusKind);
-            sent = CCommonEventSender::instance()->sendEMEvent(notify, "FaultManagerAPIImpl::updateIdMap");
+            sent = SendIdMapChanged(kSpecialAlarmStatusKind, "FaultManagerAPIImpl::updateIdMap");
         } catch (...) {
             sent = FM_EXCEPTION;
         }

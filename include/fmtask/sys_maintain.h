@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 
 #include "fmtask/export.h"
 
@@ -18,9 +19,14 @@ namespace Norvem {
 class EventBase;
 }
 
+namespace EAM {
+class ModifyInfoSeq;
+}
+
 namespace Norvfm {
 
 class SecurityManagerEvent;
+struct FMNameValue_t;
 
 namespace test {
 struct CSysMaintainPeer;
@@ -76,6 +82,19 @@ class FMTASK_API CSysMaintain {
     // --- Resource, threshold and pre-processing events (sys_maintain_resource.cpp) ---
     // A threshold export of the alarm or event log starts or ends: the log's delete status follows.
     int ProcessThresholdExportEvent(Norvem::EventBase& event) const;
+    // The alarm pre-processing's name-value events: repeat counts of intermittent alarms are stored.
+    int ProcessFmpreEvent(Norvem::EventBase& event) const;
+    void ProcessIntermittentCountEvent(long eventType, const std::list<FMNameValue_t>& pairs) const;
+    // Objects whose oid-to-FDN relation changed (the pairs' names) go to the real-time statistics.
+    int ProcessOid2FdnChange(Norvem::EventBase& event) const;
+
+    // --- Equipment events (sys_maintain_eam.cpp) ---
+    // NEs and links created or changed, new NE types and a changed group-id map.
+    int ProcessEAMEvent(Norvem::EventBase& event) const;
+    // Renames the changed NEs or links in the string cache by their "label" attribute.
+    void ProcessEAMUpdate(const EAM::ModifyInfoSeq* changes, int16_t classId) const;
+    // Reloads the NE types, stores them as the group-id map and tells the clients the map changed.
+    static void updateGroupIDMap();
 
     static std::atomic<CSysMaintain*> m_pInstance;
     static ACE_Thread_Mutex m_instMutex;

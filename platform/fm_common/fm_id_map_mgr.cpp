@@ -29,6 +29,15 @@ int32_t FmIDMapMgr::updateIdMapMem(const std::string& kind) {
     return FM_OK;
 }
 
+int32_t FmIDMapMgr::UpgradeGroupIdMap() {
+    host::Journal("FmIDMapMgr::UpgradeGroupIdMap");
+    std::map<int, std::string> rows =
+        Norvfmdb::host::CFMIdMapTables::instance()->rows(Norvfmdb::host::kGroupIdMapTable);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_maps["groupId"].swap(rows);
+    return FM_OK;
+}
+
 std::map<int, std::string> FmIDMapMgr::IdMap(const std::string& kind) const {
     std::lock_guard<std::mutex> guard(m_mutex);
     auto it = m_maps.find(kind);

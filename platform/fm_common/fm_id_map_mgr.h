@@ -20,6 +20,8 @@ class FMHOST_API FmIDMapMgr {
     // Reloads the map of that kind from its table ("specialAlarmStatus" from
     // "tbl_id_map_specialAlarmStatus"); FM_OK, or FM_FAIL for an unknown kind.
     virtual int32_t updateIdMapMem(const std::string& kind);
+    // Reloads the group-id map (kind "groupId") from its table; FM_OK.
+    virtual int32_t UpgradeGroupIdMap();
 
     // --- stand-in control (tests, example host) ---
     // The map of that kind as last loaded (empty before the first load).

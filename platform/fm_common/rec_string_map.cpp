@@ -16,16 +16,19 @@ std::string CRecStringMap::getnefdnOIDName(const std::string& neOid) {
 }
 
 void CRecStringMap::setfdnOIDName(const std::string& oid, const std::string& name) {
+    m_renames.Add(Rename{"setfdnOIDName", oid, name});
     std::lock_guard<std::mutex> guard(m_mutex);
     m_moNames[oid] = name;
 }
 
 void CRecStringMap::setnefdnOIDName(const std::string& oid, const std::string& name) {
+    m_renames.Add(Rename{"setnefdnOIDName", oid, name});
     std::lock_guard<std::mutex> guard(m_mutex);
     m_neNames[oid] = name;
 }
 
 void CRecStringMap::setlinkfdnOIDName(const std::string& oid, const std::string& name) {
+    m_renames.Add(Rename{"setlinkfdnOIDName", oid, name});
     std::lock_guard<std::mutex> guard(m_mutex);
     m_linkNames[oid] = name;
 }
@@ -56,6 +59,15 @@ void CRecStringMap::modifyMO(const std::string& oid) {
 bool CRecStringMap::HasName(const std::string& oid) const {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_moNames.count(oid) || m_neNames.count(oid) || m_linkNames.count(oid);
+}
+
+CRecStringMap::Names CRecStringMap::NamesOf(const std::string& oid) const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto find = [&oid](const std::map<std::string, std::string>& names) {
+        auto it = names.find(oid);
+        return it == names.end() ? std::string() : it->second;
+    };
+    return Names{find(m_moNames), find(m_neNames), find(m_linkNames)};
 }
 
 bool CRecStringMap::isAlmLevelValid(char level) {

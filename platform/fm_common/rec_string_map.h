@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_log.h"
 #include "fmhost_export.h"
 #include "host_service.h"
 
@@ -59,6 +60,23 @@ class FMHOST_API CRecStringMap {
 
     // --- stand-in control (tests, example host) ---
     bool HasName(const std::string& oid) const;
+    // The names set for the oid as an MO, an NE and a link (empty where none is set).
+    struct Names {
+        std::string mo;
+        std::string ne;
+        std::string link;
+    };
+    Names NamesOf(const std::string& oid) const;
+    // The renames asked for, in call order.
+    struct Rename {
+        std::string call;  // "setfdnOIDName", "setnefdnOIDName" or "setlinkfdnOIDName"
+        std::string oid;
+        std::string name;
+        bool operator==(const Rename& other) const {
+            return call == other.call && oid == other.oid && name == other.name;
+        }
+    };
+    std::vector<Rename> Renames() const { return m_renames.Recent(); }
     // The configured alarm levels (1 to 4 unless set).
     void SetAlmLevels(const std::set<int>& levels);
     void SetAlmLevelTexts(const std::vector<std::string>& texts);
@@ -72,6 +90,7 @@ class FMHOST_API CRecStringMap {
     std::set<int> m_almLevels{1, 2, 3, 4};
     std::vector<std::string> m_almLevelTexts{"Critical", "Major", "Minor", "Warning"};
     std::map<ProductLinkType_t, std::string> m_linkTypes;
+    host::BoundedLog<Rename> m_renames{10000};
 };
 
 }  // namespace Norvfm

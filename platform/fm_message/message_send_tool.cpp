@@ -27,6 +27,12 @@ int32_t CFMMessageSendTool::sendDelMOMessage(const MODelInfo_t& info) {
     return FM_OK;
 }
 
+int32_t CFMMessageSendTool::sendMoChangeMessage(unsigned kind, const std::list<std::string>& oids) {
+    host::Journal("CFMMessageSendTool::sendMoChangeMessage", std::to_string(kind));
+    m_moChanges.Add(MoChange{kind, oids});
+    return FM_OK;
+}
+
 int32_t CFMMessageSendTool::sendFaultPostProcessMessage(int code, const CurAlmLogOpFlag& flags,
                                                         AlmList& records, bool flag) {
     host::Journal("CFMMessageSendTool::sendFaultPostProcessMessage", std::to_string(code));

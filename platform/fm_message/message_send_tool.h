@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ class FMHOST_API CFMMessageSendTool {
         int32_t session;
         std::string text;
     };
+    struct MoChange {
+        unsigned kind;
+        std::list<std::string> oids;
+    };
 
     virtual ~CFMMessageSendTool();
     FMHOST_SERVICE(CFMMessageSendTool, instance);
@@ -42,6 +47,8 @@ class FMHOST_API CFMMessageSendTool {
     virtual int32_t sendOtherNotifyMessage(int kind, int32_t code, int32_t session, const std::string& text);
     // Clients are told that the MO is gone.
     virtual int32_t sendDelMOMessage(const MODelInfo_t& info);
+    // Clients are told of created or changed MOs: kind 0 created, 1 changed, 2 attributes changed.
+    virtual int32_t sendMoChangeMessage(unsigned kind, const std::list<std::string>& oids);
     // Hands changed log records to fault post-processing.
     virtual int32_t sendFaultPostProcessMessage(int code, const CurAlmLogOpFlag& flags, AlmList& records,
                                                 bool flag);
@@ -53,6 +60,7 @@ class FMHOST_API CFMMessageSendTool {
     const host::BoundedLog<int>& PostProcessKinds() const { return m_postProcessKinds; }
     const host::BoundedLog<OtherNotify>& OtherNotifies() const { return m_otherNotifies; }
     const host::BoundedLog<MODelInfo_t>& DelMOMessages() const { return m_delMOMessages; }
+    const host::BoundedLog<MoChange>& MoChangeMessages() const { return m_moChanges; }
     const host::BoundedLog<FaultPostProcess>& FaultPostProcesses() const { return m_faultPostProcesses; }
 
   private:
@@ -60,6 +68,7 @@ class FMHOST_API CFMMessageSendTool {
     host::BoundedLog<int> m_postProcessKinds{10000};
     host::BoundedLog<OtherNotify> m_otherNotifies{10000};
     host::BoundedLog<MODelInfo_t> m_delMOMessages{10000};
+    host::BoundedLog<MoChange> m_moChanges{10000};
     host::BoundedLog<FaultPostProcess> m_faultPostProcesses{10000};
 };
 

@@ -42,6 +42,12 @@ int32_t host::CFMIdMapTables::updateRows(const std::string& table, const IdMap& 
     return FM_OK;
 }
 
+int32_t host::CFMIdMapTables::replaceRows(const std::string& table, const IdMap& rows) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_tables[table] = rows;
+    return FM_OK;
+}
+
 IdMap host::CFMIdMapTables::rows(const std::string& table) const {
     std::lock_guard<std::mutex> guard(m_mutex);
     auto it = m_tables.find(table);
@@ -75,6 +81,11 @@ int32_t CFMDBUtil::deleteRecordOfIdMap(const std::string& table, const IdMap& ro
 int32_t CFMDBUtil::updateRecordOfIdMap(const std::string& table, const IdMap& rows) {
     Norvfm::host::Journal("CFMDBUtil::updateRecordOfIdMap", table);
     return host::CFMIdMapTables::instance()->updateRows(table, rows);
+}
+
+int32_t CFMDBUtil::updateGroupIDMap(const IdMap& neTypes) {
+    Norvfm::host::Journal("CFMDBUtil::updateGroupIDMap", std::to_string(neTypes.size()));
+    return host::CFMIdMapTables::instance()->replaceRows(host::kGroupIdMapTable, neTypes);
 }
 
 int32_t CFMDBUtil::getCurrentCount(const std::string& table, int32_t& count) {

@@ -20,6 +20,9 @@ using IdMap = std::map<int, std::string>;
 
 namespace host {
 
+// The table of the group-id map (NE type id to type name).
+constexpr const char* kGroupIdMapTable = "tbl_id_map_groupId";
+
 class FMHOST_API CFMIdMapTables {
   public:
     virtual ~CFMIdMapTables();
@@ -30,6 +33,8 @@ class FMHOST_API CFMIdMapTables {
     virtual int32_t addRows(const std::string& table, const IdMap& rows);
     virtual int32_t deleteRows(const std::string& table, const IdMap& rows);
     virtual int32_t updateRows(const std::string& table, const IdMap& rows);
+    // The table then holds exactly the rows; FM_OK.
+    virtual int32_t replaceRows(const std::string& table, const IdMap& rows);
     // The table's rows (empty for a table never written).
     virtual IdMap rows(const std::string& table) const;
 
@@ -61,6 +66,8 @@ class FMHOST_API CFMDBUtil {
     static int32_t addRecordIntoIdMap(const std::string& table, const IdMap& rows);
     static int32_t deleteRecordOfIdMap(const std::string& table, const IdMap& rows);
     static int32_t updateRecordOfIdMap(const std::string& table, const IdMap& rows);
+    // The group-id map becomes the NE types given; FM_OK on success.
+    static int32_t updateGroupIDMap(const IdMap& neTypes);
     // The number of rows of the table (only "tbl_cur_alm"); FM_OK on success.
     static int32_t getCurrentCount(const std::string& table, int32_t& count);
 };

@@ -22,6 +22,7 @@
 #include "fmtask/sm_event_process_task.h"
 #include "fmtask/sys_maintain.h"
 #include "sm_client/security_manager_event.h"
+#include "support/anys.h"
 #include "support/cases.h"
 #include "support/faults.h"
 #include "support/host_fixture.h"
@@ -37,12 +38,6 @@ SMCommon::UserNameSeq UserNames(const std::vector<std::wstring>& names) {
     users.length(static_cast<CORBA::ULong>(names.size()));
     for (CORBA::ULong i = 0; i < users.length(); ++i) users[i].name = names[i].c_str();
     return users;
-}
-
-CORBA::Any LongAny(CORBA::Long value) {
-    CORBA::Any any;
-    any <<= value;
-    return any;
 }
 
 CORBA::Any SessionsAny(const std::vector<CORBA::ULong>& ids) {

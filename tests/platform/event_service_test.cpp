@@ -27,12 +27,15 @@
 #include "fm_common/common_event_sender.h"
 #include "fmtask/result_codes.h"
 #include "sm_client/security_manager_event.h"
+#include "support/anys.h"
 #include "support/faults.h"
 #include "support/host_fixture.h"
 #include "support/sync.h"
 
 namespace Norvfm {
 namespace {
+
+using test::LongAny;
 
 class EventServiceTest : public test::HostTest {
   protected:
@@ -41,12 +44,6 @@ class EventServiceTest : public test::HostTest {
         Norvem::InitORB();
     }
 };
-
-CORBA::Any LongAny(CORBA::Long value) {
-    CORBA::Any any;
-    any <<= value;
-    return any;
-}
 
 CORBA::Any StringAny(const char* text) {
     CORBA::Any any;

@@ -39,6 +39,9 @@ struct CSysMaintainPeer {
     static int SODeleted(const SecurityManagerEvent& event) {
         return CSysMaintain::Instance()->ProcessSMSODeleted(event);
     }
+    static int Oid2FdnChange(Norvem::EventBase& event) {
+        return CSysMaintain::Instance()->ProcessOid2FdnChange(event);
+    }
     // The workers, as the task manager's worker runs them.
     static int32_t UserBeLogout(void* arg) { return CSysMaintain::SMUserBeLogout(arg); }
     static int32_t SystemModeSwitch(void* arg) { return CSysMaintain::SMSystemModeSwitch(arg); }
