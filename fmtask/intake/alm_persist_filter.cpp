@@ -81,8 +81,8 @@ void CAlmPersistFilter::filterAlarms(AlmList& alarms) {
                 remove = true;
             }
             // A copy is a record of its own: the persistence path never shares one with alarm
-            // processing.
-            if (copy) copies.emplace_back(new AlmRecord_t(*alarm));
+            // processing. Record and holder are one block, built in the list's node.
+            if (copy) copies.emplace_back(FMCopyInHolder(), *alarm);
             if (remove) leaving.push_back(it);
         }
         AlmList removed;

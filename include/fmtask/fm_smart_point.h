@@ -82,11 +82,30 @@ class FMTASK_API FMCountable {
     T* record() const { return m_record; }
     ACE_Thread_Mutex* lock() const { return m_lock; }
 
+  protected:
+    // For a holder that carries its record itself: the record goes with the holder, not by delete.
+    void forgetRecord() { m_record = nullptr; }
+
   private:
     int32_t m_count;
     T* m_record;
     ACE_Thread_Mutex* m_lock;
 };
+
+// A holder with its record in the same block: a copy and its holder are one allocation. The
+// record lives exactly as long as the holder, which a handle deletes only at count 0.
+template <class T, class LockStrategy>
+class FMTASK_API FMCountableWithRecord final : public FMCountable<T, LockStrategy> {
+  public:
+    explicit FMCountableWithRecord(const T& value) : FMCountable<T, LockStrategy>(&m_value), m_value(value) {}
+    ~FMCountableWithRecord() override { this->forgetRecord(); }
+
+  private:
+    T m_value;
+};
+
+// Tag of the handle constructor that copies a record into a holder of its own.
+struct FMCopyInHolder {};
 
 template <class T, class LockStrategy>
 class FMTASK_API FMSmartPoint {
@@ -97,6 +116,12 @@ class FMTASK_API FMSmartPoint {
 
     // Takes ownership of the record; a null record gives a holder with no record.
     explicit FMSmartPoint(T* record) : m_holder(new Holder(record)) { m_holder->addRef(); }
+
+    // A handle to a copy of value held in its holder's own block (one allocation for both).
+    FMSmartPoint(FMCopyInHolder, const T& value)
+        : m_holder(new FMCountableWithRecord<T, LockStrategy>(value)) {
+        m_holder->addRef();
+    }
 
     FMSmartPoint(const FMSmartPoint& other) : m_holder(other.m_holder) {
         if (m_holder) m_holder->addRef();

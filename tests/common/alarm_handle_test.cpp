@@ -84,6 +84,34 @@ TEST(AlarmHandleTest, RecordCopyIsIndependent) {
     EXPECT_EQ(record.nefdn, "NE=1");
 }
 
+// A copy held in its holder's block goes exactly once, with the last handle, and is a record of its
+// own.
+TEST(AlarmHandleTest, CopyInHolderGoesWithLastHandle) {
+    std::atomic<int> deletions{0};
+    {
+        Counted original(deletions);
+        auto* first = new CountedPtr(FMCopyInHolder(), original);
+        EXPECT_NE(first->get(), &original);
+        CountedPtr second(*first);
+        EXPECT_EQ(second.useCount(), 2);
+        delete first;
+        EXPECT_EQ(deletions, 0);
+        second = CountedPtr();
+        EXPECT_EQ(deletions, 1) << "the copy goes with its last handle";
+    }
+    EXPECT_EQ(deletions, 2) << "the original is left to its owner";
+
+    AlmRecord_t record;
+    record.moDn = std::string(64, 'm');
+    record.intFdnIds.setValue(0, FDN_ID_COL_LINK, 42);
+    AlmPtr copy(FMCopyInHolder(), record);
+    copy->moDn[0] = 'x';
+    copy->intFdnIds.setValue(0, FDN_ID_COL_LINK, 7);
+    EXPECT_EQ(record.moDn, std::string(64, 'm'));
+    EXPECT_EQ(record.intFdnIds.getValue(0, FDN_ID_COL_LINK), 42);
+    EXPECT_EQ(copy->intFdnIds.getValue(0, FDN_ID_COL_LINK), 7);
+}
+
 // Cells of the FDN id rows, held in the record while they fit and on the heap once one does not: a
 // cell reads back what was set, unset cells read 0, and a copy keeps its own cells either way.
 struct IdRowCase {
