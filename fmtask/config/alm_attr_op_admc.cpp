@@ -114,7 +114,7 @@ long CAlmAttrOP::getAlarmLogAttribute(AlarmLogAttributeImpl& attribute) const {
     return GuardedCall("CAlmAttrOP::getAlarmLogAttribute, throw some exception!", [&] {
         // Read into a copy, so a failing store leaves the caller's record as it was.
         AlarmLogAttributeImpl limits;
-        limits.curAlarmUpperLimit = CurAlmMgr::instance("tbl_cur_alm")->getUpperLimit();
+        limits.curAlarmUpperLimit = CurAlmMgr::instance(CUR_ALM_TABLE)->getUpperLimit();
         limits.eventLogUpperLimit = CEventLogMgr::instance()->getUpperLimit();
         limits.alarmLogUpperLimit = CAlarmLogMgr::instance()->getUpperLimit();
         attribute = limits;

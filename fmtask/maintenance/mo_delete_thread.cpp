@@ -145,7 +145,7 @@ int32_t CMODeleteProcess::deleteNe(const std::string& oid) const {
         bool whole = true;
         whole &= RemovalStep(op, "current alarms", [&] {
             bool found = false;
-            CurAlmMgr::instance("tbl_cur_alm")->delNEAlarms(oid, found);
+            CurAlmMgr::instance(CUR_ALM_TABLE)->delNEAlarms(oid, found);
             if (!found) {
                 CDeletedMoBufferMgr* buffer = CDeletedMoBufferMgr::Instance();
                 if (buffer) buffer->ModifyEmptyDelCount(oid);
@@ -211,7 +211,7 @@ int32_t CMODeleteProcess::delLink(const std::string& oid) const {
     FMTRACE(TRACE_PROGRESS, "CMODeleteProcess::delLink, input oid: %s", oid.c_str());
     const char* const op = "CMODeleteProcess::delLink";
     bool whole =
-        RemovalStep(op, "current alarms", [&] { CurAlmMgr::instance("tbl_cur_alm")->deleteLink(oid); });
+        RemovalStep(op, "current alarms", [&] { CurAlmMgr::instance(CUR_ALM_TABLE)->deleteLink(oid); });
     whole &= RemovalStep(op, "cached names", [&] { CRecStringMap::Instance()->deleteLinkMO(oid); });
     return whole ? FM_OK : FM_FAIL;
 }

@@ -10,7 +10,6 @@ namespace Norvfm {
 namespace {
 
 constexpr const char* kName = "CTimerAlarmListDelete::TimeOut";
-constexpr const char* kCurAlmTable = "tbl_cur_alm";
 
 }  // namespace
 
@@ -48,7 +47,7 @@ int CTimerAlarmListDelete::UnRegisterTimerTask() {
 
 int CTimerAlarmListDelete::TimeOut(int) {
     return timers::RepeatGuardedPass(kName, [] {
-        CurAlmMgr* current = CurAlmMgr::instance(kCurAlmTable);
+        CurAlmMgr* current = CurAlmMgr::instance(CUR_ALM_TABLE);
         current->autoDelAlmListByTime();
         current->autoVerifyCurAlmTableByMem();
         CProcessAlmCorrId* corrIds = CProcessAlmCorrIdMgr::Instance();

@@ -9,7 +9,6 @@ namespace Norvfm {
 namespace {
 
 constexpr const char* kName = "CTimerCurAlmDump::TimeOut";
-constexpr const char* kCurAlmTable = "tbl_cur_alm";
 
 }  // namespace
 
@@ -46,7 +45,7 @@ int CTimerCurAlmDump::UnRegisterTimerTask() {
 
 int CTimerCurAlmDump::TimeOut(int) {
     return timers::RepeatGuardedPass(kName,
-                                     [] { CurAlmMgr::instance(kCurAlmTable)->storeIntoDB(0, nullptr); });
+                                     [] { CurAlmMgr::instance(CUR_ALM_TABLE)->storeIntoDB(0, nullptr); });
 }
 
 }  // namespace Norvfm

@@ -13,7 +13,7 @@ namespace Norvfm {
 enum : char { ALM_LOG_CURRENT = 1, ALM_LOG_EVENTS = 2, ALM_LOG_CURRENT_TOO = 3 };
 
 inline void StoreIfDumpingLogs(const std::list<int32_t>& csns) {
-    CurAlmMgr* current = CurAlmMgr::instance("tbl_cur_alm");
+    CurAlmMgr* current = CurAlmMgr::instance(CUR_ALM_TABLE);
     if (current->isDumpingLogs(csns)) current->storeIntoDB(2, nullptr);
 }
 

@@ -202,7 +202,7 @@ int CAlmOperateTask::updateIdMap(const int& type, const int& opType,
 int CAlmOperateTask::levelRedefineCurAlm(const ClientOPInfo_t&, const std::list<int32_t>& logIds, long mode,
                                          long value, FailMap_t& failMap) {
     try {
-        return CurAlmMgr::instance("tbl_cur_alm")->levelRedefine(logIds, mode, value, failMap);
+        return CurAlmMgr::instance(CUR_ALM_TABLE)->levelRedefine(logIds, mode, value, failMap);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::levelRedefineCurAlm, throw some exception!");
         return FM_EXCEPTION;

@@ -113,7 +113,7 @@ int CAlmOperateTask::ackAlarmLog(const ClientOPInfo_t& client, const std::list<i
     try {
         const FailMapMark mark = MarkOf(failMap);
         const int32_t ackTime = time == 0 ? GetCurrentUtcTime() : time;
-        CurAlmMgr::instance("tbl_cur_alm")->ackAlarmByLogId(client.userId, ackTime, logIds, failMap);
+        CurAlmMgr::instance(CUR_ALM_TABLE)->ackAlarmByLogId(client.userId, ackTime, logIds, failMap);
         return CountRule(mark, failMap, logIds);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::ackAlarmLog, throw some exception");
@@ -126,7 +126,7 @@ int CAlmOperateTask::unAckAlmLog(const ClientOPInfo_t& client, const std::list<i
     FuncTraceWrapper scope("CAlmOperateTask::unAckAlmLog");
     try {
         const FailMapMark mark = MarkOf(failMap);
-        CurAlmMgr::instance("tbl_cur_alm")
+        CurAlmMgr::instance(CUR_ALM_TABLE)
             ->unackAlarmByLogId(client.userId, GetCurrentUtcTime(), logIds, failMap);
         return CountRule(mark, failMap, logIds);
     } catch (...) {
@@ -191,7 +191,7 @@ long CAlmOperateTask::periodicalAutoAckAlarm(long& count) {
     try {
         count = 0;
         AutoAckFilter filter;
-        CurAlmMgr::instance("tbl_cur_alm")->autoAckAlarm(filter, count);
+        CurAlmMgr::instance(CUR_ALM_TABLE)->autoAckAlarm(filter, count);
         return FM_OK;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::periodicalAutoAckAlarm, throw some exception!");

@@ -89,7 +89,7 @@ long ChangeCountResult(size_t succeeded, size_t expected) {
 // Marks a changed log record and appends a copy of it to the changed-record list.
 void ReportChanged(const AlarmAttribute_t& attr, AlmRecord_t& record, long oldFlag, AlmList& changed) {
     record.setAlarmEventFlag(1);
-    CurAlmMgr::instance("tbl_cur_alm")->setAlmChangeFlg(attr, record, oldFlag);
+    CurAlmMgr::instance(CUR_ALM_TABLE)->setAlmChangeFlg(attr, record, oldFlag);
     changed.push_back(AlmPtr(new AlmRecord_t(record)));
 }
 
@@ -180,7 +180,7 @@ long CAlmOperateTask::setCurAlmAttr(const AlarmAttribute_t& attr, FailMap_t& fai
                                     ChangeOp& op, AlmList& changed, bool passThrough) const {
     FuncTraceWrapper scope("CAlmOperateTask::setCurAlmAttr");
     try {
-        CurAlmMgr* current = CurAlmMgr::instance("tbl_cur_alm");
+        CurAlmMgr* current = CurAlmMgr::instance(CUR_ALM_TABLE);
         std::list<int32_t> notCurrent;
         const int32_t result = current->setAlarmAttrByLogId(attr, notCurrent, op, passThrough, true);
         if (result != FM_OK) {

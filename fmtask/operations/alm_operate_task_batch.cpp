@@ -191,7 +191,7 @@ int CAlmOperateTask::getAccID(int type, std::string& key) const {
 void CAlmOperateTask::filterByMORight(bool byListId, std::list<int32_t>& ids, const std::string& key,
                                       const SecurityToken& token, FailMap_t& failMap) const {
     MORightVisitor visitor(byListId);
-    CurAlmMgr* store = CurAlmMgr::instance("tbl_cur_alm");
+    CurAlmMgr* store = CurAlmMgr::instance(CUR_ALM_TABLE);
     if (byListId)
         store->visitCurrentAlarmByListId(ids, visitor);
     else

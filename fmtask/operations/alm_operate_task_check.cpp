@@ -62,7 +62,7 @@ CheckOutcome RunCheck(const CheckVariant& variant, const ClientOPInfo_t& client,
                       const std::list<int32_t>& logIds, FailMap_t& failMap, long& neCount, Walk walk) {
     if (!variant.list && logIds.empty()) return {FM_OK, false};
     FMTRACE(TRACE_PROGRESS, "%s , input inCsns is: %d", variant.name, static_cast<int>(logIds.size()));
-    CurAlmMgr& store = *CurAlmMgr::instance("tbl_cur_alm");
+    CurAlmMgr& store = *CurAlmMgr::instance(CUR_ALM_TABLE);
     AlmList alarms;
     const int32_t fetched = store.getAlarmByLogId(logIds, alarms, failMap);
     FMTRACE(TRACE_PROGRESS, "%s , get alarms from CurAlmMgr, count is: %d", variant.name,

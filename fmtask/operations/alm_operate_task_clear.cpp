@@ -64,7 +64,7 @@ int CAlmOperateTask::clearAlarmLog(const ClientOPInfo_t& client, const std::list
         FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::clearAlarmLog , input logIds size:%d",
                 static_cast<int>(logIds.size()));
         const int32_t clearTime = time == 0 ? GetCurrentUtcTime() : time;
-        CurAlmMgr& store = *CurAlmMgr::instance("tbl_cur_alm");
+        CurAlmMgr& store = *CurAlmMgr::instance(CUR_ALM_TABLE);
         AlmList alarms;
         const int32_t fetched = store.getAlarmByLogId(logIds, alarms, failMap);
         FMTRACE(
@@ -181,7 +181,7 @@ int CAlmOperateTask::clearAlarmLog(long userId, const std::map<int32_t, int32_t>
         if (kind != CLEAR_BY_LOG_ID && kind != CLEAR_BY_DEV_CSN) return FM_FAIL;
         notFound.clear();
         failed.clear();
-        CurAlmMgr& store = *CurAlmMgr::instance("tbl_cur_alm");
+        CurAlmMgr& store = *CurAlmMgr::instance(CUR_ALM_TABLE);
         std::map<int32_t, int32_t> byLogId;
         if (kind == CLEAR_BY_DEV_CSN)
             store.getLogIDByFdnAndDevCsn(neFdn, idMap, byLogId, notFound);
@@ -241,7 +241,7 @@ long CAlmOperateTask::AckAndClearAlm(const AlmList& alarms, AlmList& unmatched) 
         system.userId = FM_SYSTEM_USER_ID;
         const int32_t now = GetCurrentUtcTime();
         std::list<int32_t> logIds;
-        CurAlmMgr::instance("tbl_cur_alm")->FindAckAndclearAlarm(alarms, unmatched, logIds);
+        CurAlmMgr::instance(CUR_ALM_TABLE)->FindAckAndclearAlarm(alarms, unmatched, logIds);
         if (!unmatched.empty())
             FMTRACE(TRACE_PROGRESS,
                     "CAlmOperateTask::doAckAndClearAlmInner, not find the exact alarm. AlmSize: %d",

@@ -59,7 +59,7 @@ int32_t MarkNotified(char logType, int32_t csn) {
     switch (logType) {
         case ALM_LOG_CURRENT:
         case ALM_LOG_CURRENT_TOO: {
-            const int32_t result = CurAlmMgr::instance("tbl_cur_alm")
+            const int32_t result = CurAlmMgr::instance(CUR_ALM_TABLE)
                                        ->modifyAlarmIdentifier(csn, kNotifyIdentifier, kNotifyMarked);
             if (result != FM_REC_NOT_FOUND) return result;
             StoreIfDumpingLogs({csn});

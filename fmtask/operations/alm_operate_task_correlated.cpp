@@ -194,7 +194,7 @@ void CAlmOperateTask::tranlateAlm2AttrList(AlmPtr root, AlmPtr masked,
 long CAlmOperateTask::RaiseCorAlarm(const long& clearPeriod) {
     FuncTraceWrapper scope("CAlmOperateTask::RaiseCorAlarm");
     try {
-        CurAlmMgr* current = CurAlmMgr::instance("tbl_cur_alm");
+        CurAlmMgr* current = CurAlmMgr::instance(CUR_ALM_TABLE);
         std::list<AlmRecord_t> active;
         ActiveCorAlmVisitor activeVisitor(active);
         current->visitCurrentAlarm(activeVisitor);

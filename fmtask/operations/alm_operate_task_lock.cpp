@@ -51,7 +51,7 @@ int ChangeListLock(const LockDirection& direction, const std::list<int32_t>& lis
             FMTRACE(TRACE_ERROR, "%s", direction.disabledTrace);
             return FM_LOCK_FUNC_DISABLED;
         }
-        CurAlmMgr* current = CurAlmMgr::instance("tbl_cur_alm");
+        CurAlmMgr* current = CurAlmMgr::instance(CUR_ALM_TABLE);
         AlmList affected;
         const int32_t result = direction.lock ? current->lockAlmList(listIds, affected, failMap)
                                               : current->unlockAlmList(listIds, affected, failMap);

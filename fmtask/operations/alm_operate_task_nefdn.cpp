@@ -130,7 +130,7 @@ long CAlmOperateTask::updateNefdn(const std::list<FMNameValue_t>& request) {
         fdns->updateNefdn(change, changedIds);
         receiver->setUpdateNefdnEnd(FdnUpdateSource(request));
         std::set<int32_t> logIds;
-        CurAlmMgr::instance("tbl_cur_alm")->updateNefdn(change, changedIds, newNeFdnId, logIds);
+        CurAlmMgr::instance(CUR_ALM_TABLE)->updateNefdn(change, changedIds, newNeFdnId, logIds);
         CFMClearMatchMgr::instance()->processNefdnUpdate(request, logIds);
         CFMMergeMatchMgr::instance()->processNefdnUpdate(request);
         resume.Resume();
@@ -183,7 +183,7 @@ extern "C" int32_t updateNefdnInAlarmEventLogs(void* pParams) {
             return FM_FAIL;
         }
         GuardedStep("updateNefdnInAlarmEventLogs", "storeIntoDB",
-                    [] { CurAlmMgr::instance("tbl_cur_alm")->storeIntoDB(kStoreAfterChange, nullptr); });
+                    [] { CurAlmMgr::instance(CUR_ALM_TABLE)->storeIntoDB(kStoreAfterChange, nullptr); });
         MoveLogRows([]() -> CAlarmOperatorBase* { return CAlarmLogMgr::instance(); }, "alarm", *params);
         MoveLogRows([]() -> CAlarmOperatorBase* { return CEventLogMgr::instance(); }, "event", *params);
         return FM_OK;

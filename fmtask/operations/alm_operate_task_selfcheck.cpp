@@ -31,7 +31,6 @@ namespace Norvfm {
 
 namespace {
 
-const char* const kCurAlmTable = "tbl_cur_alm";
 const char* const kCheckFileBase = "check_running_data";
 const char* const kAllMemInfo = "All";
 
@@ -115,9 +114,9 @@ void GuardedCheck(const char* operation, std::ostream& out, Work work) {
 // The current alarms in memory against the rows of their table; nothing when the rows cannot be
 // counted.
 void WriteMemoryAgainstDb(std::ostream& out) {
-    const int32_t inMemory = CurAlmMgr::instance(kCurAlmTable)->getCurAlmCntInMem();
+    const int32_t inMemory = CurAlmMgr::instance(CUR_ALM_TABLE)->getCurAlmCntInMem();
     int32_t inDb = 0;
-    if (Norvfmdb::CFMDBUtil::getCurrentCount(kCurAlmTable, inDb) != FM_OK) {
+    if (Norvfmdb::CFMDBUtil::getCurrentCount(CUR_ALM_TABLE, inDb) != FM_OK) {
         FMTRACE(TRACE_ERROR, "checkRunningExceptionData, getCurrentCount fail");
         return;
     }
@@ -141,7 +140,7 @@ bool FirstMissing(const std::set<long>& current, const std::set<long>& merged, l
 }
 
 void WriteCurrentAgainstLists(std::ostream& out) {
-    CurAlmMgr& store = *CurAlmMgr::instance(kCurAlmTable);
+    CurAlmMgr& store = *CurAlmMgr::instance(CUR_ALM_TABLE);
     std::set<long> current;
     std::set<long> merged;
     store.getCurAlmLogId(current);
@@ -156,7 +155,7 @@ void WriteCurrentAgainstLists(std::ostream& out) {
 }
 
 void WriteOccurCounts(std::ostream& out) {
-    CurAlmMgr& store = *CurAlmMgr::instance(kCurAlmTable);
+    CurAlmMgr& store = *CurAlmMgr::instance(CUR_ALM_TABLE);
     OccurCountChkVisitor visitor;
     store.visitCurrentAlarm(visitor);
     visitor.setVisitList(true);
@@ -171,7 +170,7 @@ struct MemInfoRow {
 
 // In the order "All" writes them, the check file last.
 const MemInfoRow kMemInfoRows[] = {
-    {"curAlmInfo", [](const CAlmOperateTask&) { CurAlmMgr::instance(kCurAlmTable)->outputMemInfo(); }},
+    {"curAlmInfo", [](const CAlmOperateTask&) { CurAlmMgr::instance(CUR_ALM_TABLE)->outputMemInfo(); }},
     {"logTableInfo", [](const CAlmOperateTask&) { CAlarmLogMgr::instance()->getAllAlarmLogTableInfos(); }},
     {"eventTableInfo", [](const CAlmOperateTask&) { CEventLogMgr::instance()->getAllEventLogTableInfos(); }},
     {"fdnManagerInfo", [](const CAlmOperateTask&) { CFdnManager::instance()->outPutMemInfo(); }},
@@ -232,7 +231,7 @@ int CAlmOperateTask::checkDurationAlm() {
         ACE_Guard<ACE_Thread_Mutex> guard(m_duration.m_durationMutex);
         std::set<long> rebuilt;
         AlmDurationVisitor visitor(m_duration.m_durationAlmIds, rebuilt);
-        CurAlmMgr::instance(kCurAlmTable)->visitAlarmList(visitor);
+        CurAlmMgr::instance(CUR_ALM_TABLE)->visitAlarmList(visitor);
         m_duration.m_durationAlmIds.swap(rebuilt);
         timing.setHandleNum(visitor.getHandleNum());
         return FM_OK;

@@ -28,7 +28,6 @@ namespace Norvfm {
 
 namespace {
 
-const char* const kCurAlmTable = "tbl_cur_alm";
 const char* const kStatisticKey = "Alm_Statistic";
 const char* const kExpireTimeKey = "Update_AlmList_Lifecycle";
 const char* const kSynAttrKey = "Update_AutoSynchronized_Attribute";
@@ -153,7 +152,7 @@ long CAlmOperateTask::GetAlmsByNefdnDevcsns(const ClientOPInfo_t&, const std::st
     try {
         GetAlmsByNefdnDevcsnsVisitor visitor(neFdn, devCsns, found);
         const size_t distinctAsked = visitor.m_setDevCsn.size();
-        const int32_t visited = CurAlmMgr::instance(kCurAlmTable)->visitCurrentAlarm(visitor);
+        const int32_t visited = CurAlmMgr::instance(CUR_ALM_TABLE)->visitCurrentAlarm(visitor);
         if (visited != FM_OK) FMTRACE(TRACE_ERROR, "GetAlmsByNefdnDevcsns fail  is: %d", visited);
         std::list<int32_t> unmatched;
         setToList(visitor.m_setDevCsn, unmatched);
@@ -183,7 +182,7 @@ int CAlmOperateTask::neRenew(const std::string& neOid) const {
         }
         FMTRACE(TRACE_PROGRESS, "CAlmOperateTask::neRenew neoid:%s", neOid.c_str());
         bool found = false;
-        CurAlmMgr::instance(kCurAlmTable)->delNEAlarms(neOid, found);
+        CurAlmMgr::instance(CUR_ALM_TABLE)->delNEAlarms(neOid, found);
         return FM_OK;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::neRenew, throw some exception!");
@@ -198,7 +197,7 @@ long CAlmOperateTask::getLogIDByFdn(const std::string& fdn, std::list<int32_t>& 
             FMTRACE(TRACE_ERROR, "CAlmOperateTask::getLogIDByFdn, szFdn is empty.");
             return FM_FAIL;
         }
-        CurAlmMgr::instance(kCurAlmTable)->getLogIDByFdn(fdn, flag, logIds);
+        CurAlmMgr::instance(CUR_ALM_TABLE)->getLogIDByFdn(fdn, flag, logIds);
         return FM_OK;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::getLogIDByFdn, throw some exception!");

@@ -115,7 +115,7 @@ long CExcuteRulePlugin::queryAlarmIndex(long logType, const TargetConditionCode&
         int32_t result = FM_OK;
         switch (logType) {
             case kCurrentAlarms:
-                result = CurAlmMgr::instance("tbl_cur_alm")->queryAlarmIndex(condition, sort, 0, csns);
+                result = CurAlmMgr::instance(CUR_ALM_TABLE)->queryAlarmIndex(condition, sort, 0, csns);
                 break;
             case kEventLog:
                 result = CEventLogMgr::instance()->queryIndex(sort, condition, 0, csns, nullptr);

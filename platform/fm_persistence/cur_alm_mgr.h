@@ -32,6 +32,9 @@
 
 namespace Norvfm {
 
+// The current-alarm table, the one table the current-alarm service serves.
+constexpr const char* CUR_ALM_TABLE = "tbl_cur_alm";
+
 // Level redefinition modes.
 enum { CUR_ALM_LEVEL_NEW = 1, CUR_ALM_LEVEL_RELATIVE = 2 };
 
@@ -39,7 +42,7 @@ class FMHOST_API CurAlmMgr {
   public:
     virtual ~CurAlmMgr();
     // The service of the current-alarm table; only "tbl_cur_alm" exists.
-    static CurAlmMgr* instance(const std::string& table = "tbl_cur_alm");
+    static CurAlmMgr* instance(const std::string& table = CUR_ALM_TABLE);
     static void Install(std::unique_ptr<CurAlmMgr> service);
 
     // Deletes the NE's current alarms (by NE oid); `found` is set when there were some.
