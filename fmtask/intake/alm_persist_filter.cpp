@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/batch_prefetch.h"
 #include "common/fm_trace.h"
 #include "common/library_lookup.h"
 #include "common/service_stop.h"
@@ -62,7 +63,9 @@ void CAlmPersistFilter::filterAlarms(AlmList& alarms) {
         // failure on the way leaves the batch as it came.
         AlmList copies;
         std::vector<AlmList::iterator> leaving;
+        BatchPrefetch ahead(alarms);
         for (auto it = alarms.begin(); it != alarms.end(); ++it) {
+            ahead.Next();
             const AlmRecord_t* alarm = it->get();
             if (!alarm) {
                 FMTRACE(TRACE_WARNING,

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "common/batch_prefetch.h"
 #include "common/config_value.h"
 #include "common/fm_trace.h"
 #include "common/library_lookup.h"
@@ -66,32 +68,68 @@ void applyCorrelationFlags(uint32_t& para8) {
 
 }  // namespace
 
+// The FDN texts of a batch and the records that name them. Each record keeps the slots of its three
+// texts, so setting the ids after the one lookup walks the records without hashing a text again.
 // Keys view the records' own strings: the records outlive the map and keep their texts meanwhile.
 class CAlmRecTask::FdnTextIds {
   public:
-    void Add(const AlmRecord_t& record) {
-        for (const std::string* text : {&record.getNE(), &record.getMoDn(), &record.getLinkDn()})
-            if (!text->empty()) m_ids.try_emplace(*text, kUnknownFdnId);
+    void Add(AlmRecord_t& record) {
+        m_records.push_back({&record, slotOf(record.getNE()), slotOf(record.getMoDn()), slotOf(record.getLinkDn())});
     }
-    void Clear() { m_ids.clear(); }
+    void Clear() {
+        m_slots.clear();
+        m_texts.clear();
+        m_ids.clear();
+        m_records.clear();
+    }
     // One call to the id service for all the texts; unknown ones keep -2.
     void Resolve() {
         std::set<std::string> texts;
-        for (const auto& entry : m_ids) texts.emplace(entry.first);
+        for (std::string_view text : m_texts) texts.emplace(text);
         std::map<std::string, int32_t> ids;
         CFdnManager::instance()->GetIntFdnMap(texts, ids);
         for (const auto& entry : ids) {
-            auto it = m_ids.find(entry.first);
-            if (it != m_ids.end()) it->second = entry.second;
+            auto it = m_slots.find(entry.first);
+            if (it != m_slots.end()) m_ids[it->second] = entry.second;
         }
     }
-    int32_t IdOf(const std::string& text) const {
-        auto it = m_ids.find(text);
-        return it == m_ids.end() ? kUnknownFdnId : it->second;
+    // Row 0 of every record added: column 18 (link) first, so a row that must grow grows once.
+    void SetIds() {
+        constexpr size_t kAhead = 8;  // records whose id row is prefetched ahead of the one being set
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            if (i + kAhead < m_records.size()) __builtin_prefetch(&m_records[i + kAhead].record->intFdnIds, 1);
+            const Named& named = m_records[i];
+            QVFMIntSeqSeq& row = named.record->intFdnIds;
+            row.setValue(0, FDN_ID_COL_LINK, idAt(named.link));
+            row.setValue(0, FDN_ID_COL_NE, idAt(named.ne));
+            row.setValue(0, FDN_ID_COL_MO, idAt(named.mo));
+        }
     }
 
   private:
-    std::unordered_map<std::string_view, int32_t> m_ids;
+    static constexpr int32_t kNoText = -1;
+    struct Named {
+        AlmRecord_t* record;
+        int32_t ne;
+        int32_t mo;
+        int32_t link;
+    };
+
+    int32_t slotOf(const std::string& text) {
+        if (text.empty()) return kNoText;
+        auto [it, added] = m_slots.try_emplace(text, static_cast<int32_t>(m_texts.size()));
+        if (added) {
+            m_texts.emplace_back(text);
+            m_ids.push_back(kUnknownFdnId);
+        }
+        return it->second;
+    }
+    int32_t idAt(int32_t slot) const { return slot == kNoText ? kUnknownFdnId : m_ids[slot]; }
+
+    std::unordered_map<std::string_view, int32_t> m_slots;  // text -> slot
+    std::vector<std::string_view> m_texts;                  // by slot
+    std::vector<int32_t> m_ids;                             // by slot
+    std::vector<Named> m_records;
 };
 
 std::atomic<CAlmRecTask*> CAlmRecTask::m_AlmRceTask{nullptr};
@@ -206,12 +244,14 @@ int CAlmRecTask::ProcessTask() {
     if (!alarms.empty()) processAlarms(alarms, alarmTexts);
     if (!events.empty()) {
         // Each host call is guarded on its own: one that fails loses none of the others' work.
-        setFdnIds(events, eventTexts);  // traces its own failure
+        setFdnIds(eventTexts);  // traces its own failure
         GuardedStep("CAlmRecTask::ProcessTask", "addRecords",
                     [&] { CEventLogMgr::instance()->addRecords(events); });
         GuardedStep("CAlmRecTask::ProcessTask", "sendEventPostProcessMessage",
                     [&] { CFMMessageSendTool::instance()->sendEventPostProcessMessage(0, events); });
     }
+    ReleaseBatch(alarms);
+    ReleaseBatch(events);
     return 0;
 }
 
@@ -235,7 +275,9 @@ void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms, FdnTextIds& eventT
         if (!moDelete)
             FMTRACE(TRACE_WARNING, "CAlmRecTask::getAlarms, no MO-delete task, deleted MOs not checked");
         // One walk: each record leaves the batch for clear matching, the events or the alarms.
+        BatchPrefetch ahead(batch);
         while (!batch.empty()) {
+            ahead.Next();
             AlmRecord_t* record = batch.front().get();
             if (!record) {
                 FMTRACE(TRACE_ERROR, "CAlmRecTask::getAlarms, alarm handle without record dropped");
@@ -290,7 +332,7 @@ void CAlmRecTask::getAlarms(AlmList& events, AlmList& alarms, FdnTextIds& eventT
 
 void CAlmRecTask::processAlarms(AlmList& alarms, FdnTextIds& texts) {
     CCalculateTime timing("AR@log CAlmRecTask::processAlarms", static_cast<int32_t>(alarms.size()));
-    setFdnIds(alarms, texts);  // traces its own failure
+    setFdnIds(texts);  // traces its own failure
     GuardedStep("CAlmRecTask::processAlarms", "filterAlarms", [&] {
         if (SingletonLease<CAlmPersistFilter> filter = LeasePersistFilter()) filter->filterAlarms(alarms);
     });
@@ -302,24 +344,17 @@ void CAlmRecTask::checkAlmsFdn(AlmList& records) {
     try {
         FdnTextIds texts;
         for (const AlmPtr& handle : records)
-            if (const AlmRecord_t* record = handle.get()) texts.Add(*record);
-        setFdnIds(records, texts);
+            if (AlmRecord_t* record = handle.get()) texts.Add(*record);
+        setFdnIds(texts);
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmRecTask::checkAlmsFdn, throw some exception!");
     }
 }
 
-void CAlmRecTask::setFdnIds(AlmList& records, FdnTextIds& texts) {
+void CAlmRecTask::setFdnIds(FdnTextIds& texts) {
     try {
         texts.Resolve();
-        for (AlmPtr& handle : records) {
-            AlmRecord_t* record = handle.get();
-            if (!record) continue;
-            // The highest column first, so a row that must grow grows once.
-            record->intFdnIds.setValue(0, FDN_ID_COL_LINK, texts.IdOf(record->getLinkDn()));
-            record->intFdnIds.setValue(0, FDN_ID_COL_NE, texts.IdOf(record->getNE()));
-            record->intFdnIds.setValue(0, FDN_ID_COL_MO, texts.IdOf(record->getMoDn()));
-        }
+        texts.SetIds();
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmRecTask::checkAlmsFdn, throw some exception!");
     }

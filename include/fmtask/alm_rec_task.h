@@ -82,8 +82,9 @@ class FMTASK_API CAlmRecTask : public CThreadTask {
     // FDN texts of each collected.
     void getAlarms(AlmList& events, AlmList& alarms, FdnTextIds& eventTexts, FdnTextIds& alarmTexts);
     void processAlarms(AlmList& alarms, FdnTextIds& texts);
-    // Asks the ids of the collected texts and sets them on every record; traces its own failure.
-    void setFdnIds(AlmList& records, FdnTextIds& texts);
+    // Asks the ids of the collected texts and sets them on every record collected; traces its own
+    // failure.
+    void setFdnIds(FdnTextIds& texts);
     // After a fetch: waits while fetching is paused, then marks the pass busy.
     void waitForResumeAndMarkBusy();
     // At the end of every pass: ends the busy mark and tells a waiting pause.
