@@ -7,6 +7,7 @@
 #include <deque>
 #include <iterator>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace Norvfm {
@@ -77,7 +78,13 @@ class BoundedLog {
         m_total += count;
         if (count >= m_capacity) {
             m_recent.clear();
-            std::advance(first, count - m_capacity);
+            // The newest entries are counted back from the end where the iterators allow it, so a
+            // long list is not walked to skip what is not kept.
+            if constexpr (std::is_base_of_v<std::bidirectional_iterator_tag,
+                                            typename std::iterator_traits<It>::iterator_category>)
+                first = std::prev(last, static_cast<std::ptrdiff_t>(m_capacity));
+            else
+                std::advance(first, count - m_capacity);
         } else if (m_recent.size() + count > m_capacity) {
             m_recent.erase(m_recent.begin(), m_recent.begin() + (m_recent.size() + count - m_capacity));
         }

@@ -20,6 +20,9 @@ class FMHOST_API ProductAlarmProcessImpl {
     // --- stand-in control (tests, example host) ---
     // The alarms received (total, and the newest handles).
     const host::BoundedLog<AlmPtr>& Received() const { return m_received; }
+    // How many of the newest alarms Received keeps (10 000 unless set); fewer keeps a long run from
+    // copying a handle for most alarms it is given.
+    void KeepNewest(size_t count) { m_received.SetCapacity(count); }
     // The kind of each call, in order.
     const host::BoundedLog<int>& Kinds() const { return m_kinds; }
 

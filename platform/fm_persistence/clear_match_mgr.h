@@ -31,6 +31,9 @@ class FMHOST_API CFMClearMatchMgr {
     const host::BoundedLog<Call>& Calls() const { return m_log.Calls(); }
     // Match pairs received over all calls.
     uint64_t PairTotal() const { return m_log.PairTotal(); }
+    // How many of the newest calls Calls keeps (10 000 unless set); each keeps its pairs, so a long
+    // run keeps fewer.
+    void KeepNewestCalls(size_t count) { m_log.KeepNewest(count); }
     // Every NE FDN change with the log ids.
     struct NefdnUpdate {
         std::list<FMNameValue_t> request;

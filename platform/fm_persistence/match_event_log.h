@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -29,6 +30,7 @@ class MatchEventLog {
     }
     const BoundedLog<Call>& Calls() const { return m_calls; }
     uint64_t PairTotal() const { return m_pairTotal; }
+    void KeepNewest(size_t count) { m_calls.SetCapacity(count); }
 
   private:
     BoundedLog<Call> m_calls{10000};
