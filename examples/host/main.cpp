@@ -416,7 +416,8 @@ int main(int argc, char** argv) {
     std::printf("  processed    %lld (alarm processing)\n", static_cast<long long>(s.processed));
     std::printf("  persisted    %lld (copies taken from the persistence buffer)\n",
                 static_cast<long long>(s.persisted));
-    std::printf("  time         %.2f s, %.0f records per second\n", s.seconds, s.AlarmsPerSecond());
+    std::printf("  time         %.2f s to the first arrival, then %.2f s: %.0f records per second\n",
+                s.startSeconds, s.seconds, s.AlarmsPerSecond());
     std::printf("  peak memory  %ld KiB resident\n", PeakResidentKiB());
     Norvfm::host::ResetAllServices();
     const bool ok = drained && s.AddsUp();

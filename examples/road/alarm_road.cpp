@@ -1,5 +1,6 @@
 #include "alarm_road.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -39,6 +40,7 @@ bool RoadSummary::AddsUp() const {
 AlarmRoad::AlarmRoad(const RoadConfig& config) : m_config(config) {
     if (m_config.engines < 1) m_config.engines = 1;
     if (m_config.feedBatch < 1) m_config.feedBatch = 1;
+    if (m_config.sources < 1) m_config.sources = 1;
 }
 
 AlarmRoad::~AlarmRoad() {
@@ -54,6 +56,9 @@ void AlarmRoad::Start() {
     ProductCustomizeModuleManager::instance()->SetMapping(kDeletedNeOid, kDeletedNeFdn);
     for (int ne = 0; ne < kNeCount; ++ne) CFdnManager::instance()->RegisterFdn("NE=" + std::to_string(ne));
 
+    // The stand-ins keep a small sample of what they were given, so a long run does not grow.
+    ProductAlarmProcessImpl::instance()->KeepNewest(static_cast<size_t>(m_config.keptAlarms));
+    CFMClearMatchMgr::instance()->KeepNewestCalls(static_cast<size_t>(m_config.keptMatchCalls));
     CCorrelateTask::Instance();
     CAlmPersistBufferMgr* persist = CAlmPersistBufferMgr::instance();
     m_consumer = std::thread([this, persist] {
@@ -77,6 +82,10 @@ int64_t AlarmRoad::arrived() const {
     return static_cast<int64_t>(ProductAlarmProcessImpl::instance()->Received().Total() +
                                 CEventLogMgr::instance()->Rows().Total() +
                                 CFMClearMatchMgr::instance()->PairTotal());
+}
+
+int64_t AlarmRoad::waiting() const {
+    return static_cast<int64_t>(CCorrelateBuff::GetTotalInBuffSize() + CCorrelateBuff::GetOutBuffSize());
 }
 
 bool AlarmRoad::drained() const {
@@ -119,23 +128,44 @@ std::vector<AlmList> AlarmRoad::MakeBatches(int64_t records) {
 
 void AlarmRoad::FeedBatches(std::vector<AlmList>& batches) {
     for (AlmList& batch : batches) {
-        const int64_t count = static_cast<int64_t>(batch.size());
-        CCorrelateBuff::Instance(m_nextEngine)->AddInRecords(batch);
-        m_fed += count;  // counted once on the road, so arrivals never outrun it
+        putOnEngine(m_nextEngine, batch);
         m_nextEngine = (m_nextEngine + 1) % m_config.engines;
     }
 }
 
+void AlarmRoad::putOnEngine(int engine, AlmList& batch) {
+    const int64_t count = static_cast<int64_t>(batch.size());
+    CCorrelateBuff::Instance(engine)->AddInRecords(batch);
+    m_fed += count;  // counted once on the road, so arrivals never outrun it
+}
+
 void AlarmRoad::Feed(int64_t records, bool throttled) {
-    const int64_t end = m_made + records;
-    while (m_made < end) {
-        // Hold back while the road is full, as the host's alarm sources do.
-        while (throttled && m_fed - arrived() > m_config.inFlightLimit)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        std::vector<AlmList> batch;
-        batch.push_back(makeBatch(m_made, end));
-        FeedBatches(batch);
+    const int64_t first = m_made;
+    const int64_t end = first + records;
+    m_made = end;
+    const int sources = std::max(1, m_config.sources);
+    const int64_t block = m_config.feedBatch;
+    // Source k makes the blocks k, k + sources, ... of the csns and puts them on the engines in turn.
+    const auto source = [&](int k) {
+        int engine = k % m_config.engines;
+        for (int64_t from = first + k * block; from < end; from += sources * block) {
+            // Hold back while the correlation buffers hold the limit, as the host's alarm sources do:
+            // they wait for room in the buffers, not for the receive thread to finish what it took.
+            while (throttled && waiting() >= m_config.inFlightLimit)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            int64_t csn = from;
+            AlmList batch = makeBatch(csn, std::min(from + block, end));
+            putOnEngine(engine, batch);
+            engine = (engine + 1) % m_config.engines;
+        }
+    };
+    if (sources == 1) {
+        source(0);
+        return;
     }
+    std::vector<std::thread> threads;
+    for (int k = 0; k < sources; ++k) threads.emplace_back(source, k);
+    for (std::thread& thread : threads) thread.join();
 }
 
 bool AlarmRoad::WaitDrained(int timeoutSeconds) {
@@ -157,9 +187,19 @@ bool AlarmRoad::Run(int timeoutSeconds, const std::function<void(const RoadSumma
         Feed(m_config.records, true);
         feeding = false;
     });
+    // The flow is timed from the first arrival: the receive thread's first fetch met an empty road
+    // and paused before it fetched again.
+    auto flowStart = start;
+    bool flowing = false;
     auto lastProgress = start;
     bool done = false;
     while (Clock::now() < deadline) {
+        if (!flowing && arrived() > 0) {
+            flowing = true;
+            flowStart = Clock::now();
+            m_flowRecords = m_config.records - arrived();
+            m_startSeconds = std::chrono::duration<double>(flowStart - start).count();
+        }
         if (!feeding && drained()) {
             done = true;
             break;
@@ -168,10 +208,10 @@ bool AlarmRoad::Run(int timeoutSeconds, const std::function<void(const RoadSumma
             lastProgress = Clock::now();
             progress(Summary());
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     feeder.join();
-    m_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    m_seconds = std::chrono::duration<double>(Clock::now() - flowStart).count();
     return done;
 }
 
@@ -197,6 +237,8 @@ RoadSummary AlarmRoad::Summary() const {
     summary.processed = static_cast<int64_t>(ProductAlarmProcessImpl::instance()->Received().Total());
     summary.persisted = m_persisted;
     summary.seconds = m_seconds;
+    summary.startSeconds = m_startSeconds;
+    summary.flowRecords = m_flowRecords;
     summary.persisting = m_config.persistStyle == ALM_PERSIST_STYLE_ALL_ALARMS;
     return summary;
 }

@@ -25,8 +25,11 @@ struct RoadConfig {
     int deletedMoEvery = 49;        // every n-th record belongs to the deleted MO (0: none)
     int correlatedEvery = 7;        // every n-th alarm has a root alarm (0: none)
     int feedBatch = 200;            // records per put on an input side
-    int64_t inFlightLimit = 20000;  // the feeder holds back while this many records are on the road
+    int sources = 1;                // alarm sources: threads that make and feed records while they flow
+    int64_t inFlightLimit = 20000;  // the sources hold back while the correlation buffers hold this many
     int persistStyle = 2;           // 2: every alarm is copied for persistence; 0: none is
+    int keptAlarms = 1000;          // newest alarms the stand-in alarm processing keeps to be looked at
+    int keptMatchCalls = 100;       // newest calls (with their pairs) the stand-in clear matching keeps
 };
 
 struct RoadSummary {
@@ -38,13 +41,15 @@ struct RoadSummary {
     int64_t eventsLogged = 0;
     int64_t persisted = 0;  // copies the host's persistence consumer took
     int64_t processed = 0;  // alarms that reached alarm processing
-    double seconds = 0;
+    double seconds = 0;       // from the first arrival to the last
+    double startSeconds = 0;  // from the start of the feed to the first arrival
+    int64_t flowRecords = 0;  // records that arrived after the first arrival
     bool persisting = true;  // the road's style copies every processed alarm for persistence
 
     // Every record fed arrived exactly once where it belongs, and every alarm processed was persisted
     // (none, when the style persists nothing).
     bool AddsUp() const;
-    double AlarmsPerSecond() const { return seconds > 0 ? static_cast<double>(fed) / seconds : 0; }
+    double AlarmsPerSecond() const { return seconds > 0 ? static_cast<double>(flowRecords) / seconds : 0; }
 };
 
 class AlarmRoad {
@@ -58,8 +63,9 @@ class AlarmRoad {
     // consumer, the deleted MO. The receive thread comes with StartReceiver.
     void Start();
     void StartReceiver();
-    // Feeds that many more records into the engines' input sides on the calling thread; throttled,
-    // it holds back while the road holds the in-flight limit.
+    // Feeds that many more records into the engines' input sides from the configured number of
+    // sources (the calling thread when one); throttled, each holds back while the correlation buffers
+    // hold the in-flight limit.
     void Feed(int64_t records, bool throttled);
     // The next records in batches, made but not fed, and feeding such batches (round robin over the
     // engines); for measuring the road without the cost of making records.
@@ -79,7 +85,9 @@ class AlarmRoad {
 
   private:
     int64_t arrived() const;
+    int64_t waiting() const;  // records in the engines' input sides and the output side
     AlmList makeBatch(int64_t& csn, int64_t end);
+    void putOnEngine(int engine, AlmList& batch);
     bool drained() const;
 
     RoadConfig m_config;
@@ -94,6 +102,8 @@ class AlarmRoad {
     int64_t m_made = 0;  // records made so far (their csns are 1..m_made)
     int m_nextEngine = 0;
     double m_seconds = 0;
+    double m_startSeconds = 0;
+    int64_t m_flowRecords = 0;
 };
 
 }  // namespace road
