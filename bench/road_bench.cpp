@@ -2,13 +2,15 @@
 // persistence copies, alarm processing) with 1, 2, 4 and 8 engines, against a baseline that moves
 // the same handles through two plain mutex-and-condition hand-offs. Two shapes: one giant pass over
 // records fed before the receive thread starts, and the steady flow the example host feeds (the
-// feeder holds back at the in-flight limit, so passes stay at the size a host sees). A second
-// baseline does the receive thread's required work over the same batches in a bare loop.
+// alarm sources hold back while the correlation buffers hold the in-flight limit, so passes stay at
+// the size a host sees). A second baseline does the receive thread's required work in a bare loop in
+// its place, over the batches the same flow hands it.
 //
 // The persistence style (FMTASK_BENCH_PERSIST_STYLE, 2 when unset: every alarm copied; 0: none) is
 // read once per process, so each style runs in a process of its own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "fm_common/fdn_manager.h"
 #include "fm_correlate_common/correlate_buff.h"
 #include "fm_correlate_hm/product_alarm_process.h"
+#include "fmtask/alm_persist_buffer_mgr.h"
 #include "host_service.h"
 
 namespace {
@@ -32,8 +35,9 @@ using Norvfm::AlmList;
 using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kRecords = 200000;
-// Records per receive pass in the steady flow of the example host (its in-flight limit is 20 000).
-constexpr int64_t kSteadyPass = 18000;
+// Records per receive pass in the road's steady flow (BM_RoadSteady's alarms_per_pass, events and
+// deleted MOs included: about 16 000 to 18 000).
+constexpr int64_t kSteadyPass = 16000;
 
 // For one benchmark: the trace sink keeps warnings and errors only, as in the example host.
 struct QuietTraces {
@@ -44,6 +48,16 @@ struct QuietTraces {
 int PersistStyle() {
     const char* style = std::getenv("FMTASK_BENCH_PERSIST_STYLE");
     return style && *style ? std::atoi(style) : 2;
+}
+
+// The steady flow: four alarm sources, so the feed outruns the road and the figures are the road's.
+Norvfm::road::RoadConfig SteadyConfig(int engines, int64_t records) {
+    Norvfm::road::RoadConfig config;
+    config.engines = engines;
+    config.records = records;
+    config.persistStyle = PersistStyle();
+    config.sources = 4;
+    return config;
 }
 
 void BM_Road(benchmark::State& state) {
@@ -71,8 +85,9 @@ void BM_Road(benchmark::State& state) {
 BENCHMARK(BM_Road)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
 
-// The road as the example host drives it: the feeder makes records while they flow and holds back
-// at the in-flight limit. Reports ns per record fed and the mean alarms per receive pass.
+// The road as the example host drives it: its alarm sources make records while they flow and hold
+// back while the correlation buffers hold the in-flight limit. Reports ns per record fed and the mean
+// alarms per receive pass.
 void BM_RoadSteady(benchmark::State& state) {
     QuietTraces quiet;
     const int64_t records = state.range(1);
@@ -81,11 +96,7 @@ void BM_RoadSteady(benchmark::State& state) {
     double processed = 0;
     for (auto _ : state) {
         Norvfm::host::ResetAllServices();
-        Norvfm::road::RoadConfig config;
-        config.engines = static_cast<int>(state.range(0));
-        config.records = records;
-        config.persistStyle = PersistStyle();
-        Norvfm::road::AlarmRoad road(config);
+        Norvfm::road::AlarmRoad road(SteadyConfig(static_cast<int>(state.range(0)), records));
         road.Start();
         std::thread feeder([&road, records] { road.Feed(records, true); });
         // As in the giant pass, the receive thread starts once the output side has records, so the
@@ -115,12 +126,85 @@ BENCHMARK(BM_RoadSteady)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
-// The work the receive thread must do, in a bare loop on one thread over the road's batches in passes
-// of the steady size: the batches moved into the pass, one id lookup per distinct FDN text of the pass
-// and the ids set on each record, events and alarms split apart, and (persisting) each alarm copied
-// into a new record in a new handle. The copies are freed after the clock stops, as the road frees
-// them on the host's consumer thread.
+// The work the Parts require of the receive thread for one pass, done plainly: one id lookup per
+// distinct FDN text and the ids set on each record, events and alarms split apart and (persisting)
+// each alarm copied into a new record in a new handle. The pass's handles end in events and alarms.
+void RequiredPass(AlmList& pass, bool persisting, AlmList& events, AlmList& alarms, AlmList& copies) {
+    Norvfm::CFdnManager* fdns = Norvfm::CFdnManager::instance();
+    std::unordered_map<std::string_view, int32_t> ids;
+    const auto idOf = [&](const std::string& text) {
+        auto it = ids.find(text);
+        if (it == ids.end()) it = ids.emplace(text, fdns->GetIntFdn(text)).first;
+        return it->second;
+    };
+    while (!pass.empty()) {
+        Norvfm::AlmRecord_t& record = *pass.front();
+        record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_LINK, idOf(record.linkDn));
+        record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_NE, idOf(record.neFdn));
+        record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_MO, idOf(record.moDn));
+        if (record.category == Norvfm::ALM_CATEGORY_EVENT) {
+            events.splice(events.end(), pass, pass.begin());
+            continue;
+        }
+        if (persisting) copies.emplace_back(Norvfm::FMCopyInHolder(), record);
+        alarms.splice(alarms.end(), pass, pass.begin());
+    }
+}
+
+// The required work in a bare loop on one thread in place of the receive thread, over the batches
+// the road hands it in the steady flow (the same sources, engines and correlation threads): passes
+// of the steady size taken from the output side, the copies handed to the persistence buffer, which
+// the host's consumer empties as on the road, and each pass released at its end.
 void BM_RequiredWork(benchmark::State& state) {
+    QuietTraces quiet;
+    const int64_t records = state.range(1);
+    const bool persisting = PersistStyle() == 2;
+    double seconds = 0;
+    for (auto _ : state) {
+        Norvfm::host::ResetAllServices();
+        Norvfm::road::AlarmRoad road(SteadyConfig(static_cast<int>(state.range(0)), records));
+        road.Start();  // registers the FDNs the road's records name, starts the persistence consumer
+        std::thread feeder([&road, records] { road.Feed(records, true); });
+        while (Norvfm::CCorrelateBuff::GetOutBuffSize() == 0) std::this_thread::yield();
+        const auto start = Clock::now();
+        Norvfm::CAlmPersistBufferMgr* persist = Norvfm::CAlmPersistBufferMgr::instance();
+        int64_t handled = 0;
+        while (handled < records) {
+            // Passes of the steady size, as the receive thread takes them: its own pass lasts while
+            // the next one gathers.
+            const long wanted = static_cast<long>(std::min(kSteadyPass, records - handled));
+            while (Norvfm::CCorrelateBuff::GetOutBuffSize() < wanted)
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            AlmList pass;
+            Norvfm::CCorrelateBuff::FetchOutRecords(pass, false);
+            handled += static_cast<int64_t>(pass.size());
+            AlmList events;
+            AlmList alarms;
+            AlmList copies;
+            RequiredPass(pass, persisting, events, alarms, copies);
+            if (!copies.empty()) persist->pushAlarms(copies);
+        }
+        const double taken = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(taken);
+        seconds += taken;
+        feeder.join();
+        road.Stop();
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+    const double fed = static_cast<double>(state.iterations() * records);
+    state.counters["ns_per_alarm"] = fed > 0 ? 1e9 * seconds / fed : 0;
+}
+BENCHMARK(BM_RequiredWork)
+    ->ArgsProduct({{1, 2, 4, 8}, {200000, 2000000}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The same required work over batches made on this thread before the clock starts, lying in memory
+// in the order the loop walks them: what the work costs when nothing else runs and the records stay
+// near. The copies are freed after the clock stops.
+void BM_RequiredWorkMadeBatches(benchmark::State& state) {
     const int64_t records = state.range(0);
     const bool persisting = PersistStyle() == 2;
     for (auto _ : state) {
@@ -131,32 +215,14 @@ void BM_RequiredWork(benchmark::State& state) {
         std::vector<AlmList> batches = maker.MakeBatches(records);
         std::vector<AlmList> kept;
         state.ResumeTiming();
-        Norvfm::CFdnManager* fdns = Norvfm::CFdnManager::instance();
         for (size_t next = 0; next < batches.size();) {
             AlmList pass;
             while (next < batches.size() && static_cast<int64_t>(pass.size()) < kSteadyPass)
                 pass.splice(pass.end(), batches[next++]);
-            std::unordered_map<std::string_view, int32_t> ids;
-            const auto idOf = [&](const std::string& text) {
-                auto it = ids.find(text);
-                if (it == ids.end()) it = ids.emplace(text, fdns->GetIntFdn(text)).first;
-                return it->second;
-            };
             AlmList events;
             AlmList alarms;
             AlmList copies;
-            while (!pass.empty()) {
-                Norvfm::AlmRecord_t& record = *pass.front();
-                record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_LINK, idOf(record.linkDn));
-                record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_NE, idOf(record.neFdn));
-                record.intFdnIds.setValue(0, Norvfm::FDN_ID_COL_MO, idOf(record.moDn));
-                if (record.category == Norvfm::ALM_CATEGORY_EVENT) {
-                    events.splice(events.end(), pass, pass.begin());
-                    continue;
-                }
-                if (persisting) copies.emplace_back(new Norvfm::AlmRecord_t(record));
-                alarms.splice(alarms.end(), pass, pass.begin());
-            }
+            RequiredPass(pass, persisting, events, alarms, copies);
             kept.push_back(std::move(events));
             kept.push_back(std::move(alarms));
             kept.push_back(std::move(copies));
@@ -169,7 +235,7 @@ void BM_RequiredWork(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_RequiredWork)->Arg(200000)->Repetitions(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequiredWorkMadeBatches)->Arg(200000)->Repetitions(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One plain hand-off: a list of handles behind a mutex and a condition.
 class HandOff {
