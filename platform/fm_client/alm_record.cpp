@@ -2,12 +2,7 @@
 
 namespace Norvfm {
 
-void QVFMIntSeqSeq::setValue(uint32_t row, uint32_t column, int32_t value) {
-    if (!m_spilled && row == 0 && column < kInlineColumns) {
-        m_first[column] = value;
-        m_inlineRows = 1;
-        return;
-    }
+void QVFMIntSeqSeq::setSpilledValue(uint32_t row, uint32_t column, int32_t value) {
     if (!m_spilled) spill();
     if (m_rows.size() <= row) m_rows.resize(row + 1);
     std::vector<int32_t>& cells = m_rows[row];

@@ -14,7 +14,15 @@ namespace Norvfm {
 // row; a cell outside it moves every row to the heap.
 class FMHOST_API QVFMIntSeqSeq {
   public:
-    void setValue(uint32_t row, uint32_t column, int32_t value);
+    // Inline for the cells every record sets on the road (row 0, low columns).
+    void setValue(uint32_t row, uint32_t column, int32_t value) {
+        if (!m_spilled && row == 0 && column < kInlineColumns) {
+            m_first[column] = value;
+            m_inlineRows = 1;
+            return;
+        }
+        setSpilledValue(row, column, value);
+    }
     // 0 for a cell never set.
     int32_t getValue(uint32_t row, uint32_t column) const;
     uint32_t rowCount() const { return m_spilled ? static_cast<uint32_t>(m_rows.size()) : m_inlineRows; }
@@ -23,6 +31,7 @@ class FMHOST_API QVFMIntSeqSeq {
     static constexpr uint32_t kInlineColumns = 20;
 
     void spill();
+    void setSpilledValue(uint32_t row, uint32_t column, int32_t value);
 
     int32_t m_first[kInlineColumns] = {};  // row 0 while not spilled
     uint32_t m_inlineRows = 0;             // 0 or 1 while not spilled
