@@ -75,13 +75,22 @@ int main(int argc, char** argv) {
                 std::printf("  %-50s %.2f (to two plain hand-offs)\n", entry.first.c_str(),
                             entry.second / base->second);
         }
-        // The steady road over 200 000 records against the receive thread's required work.
-        if (entry.first.compare(0, 14, "BM_RoadSteady/") == 0 &&
-            entry.first.find("/200000/") != std::string::npos) {
-            auto base = FindRun(rates, "BM_RequiredWork/200000");
+        // The steady road against the receive thread's required work in a bare loop over the same
+        // flow (same engines and records), and against that work over batches made beforehand.
+        if (entry.first.compare(0, 14, "BM_RoadSteady/") == 0) {
+            const size_t end = entry.first.find('/', entry.first.find('/', 14) + 1);
+            auto base = FindRun(rates, "BM_RequiredWork/" + entry.first.substr(14, end - 14));
             if (base != rates.end() && base->second > 0)
-                std::printf("  %-50s %.2f (to the required work)\n", entry.first.c_str(),
+                std::printf("  %-50s %.2f (to the required work over the same flow)\n", entry.first.c_str(),
                             entry.second / base->second);
+        }
+        if (entry.first.compare(0, 10, "BM_Road/1/") == 0 ||
+            (entry.first.compare(0, 14, "BM_RoadSteady/") == 0 &&
+             entry.first.find("/200000/") != std::string::npos)) {
+            auto base = FindRun(rates, "BM_RequiredWorkMadeBatches/200000");
+            if (base != rates.end() && base->second > 0)
+                std::printf("  %-50s %.2f (to the required work over batches made beforehand)\n",
+                            entry.first.c_str(), entry.second / base->second);
         }
     }
     // Cost of a large case to a small one: rates by run name (options after the arguments, such as

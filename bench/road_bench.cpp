@@ -235,7 +235,11 @@ void BM_RequiredWorkMadeBatches(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_RequiredWorkMadeBatches)->Arg(200000)->Repetitions(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequiredWorkMadeBatches)
+    ->Arg(200000)
+    ->Repetitions(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One plain hand-off: a list of handles behind a mutex and a condition.
 class HandOff {

@@ -39,12 +39,12 @@ struct RoadSummary {
     int64_t expectedDiverted = 0;
     int64_t diverted = 0;  // records of the deleted MO that reached clear matching
     int64_t eventsLogged = 0;
-    int64_t persisted = 0;  // copies the host's persistence consumer took
-    int64_t processed = 0;  // alarms that reached alarm processing
+    int64_t persisted = 0;    // copies the host's persistence consumer took
+    int64_t processed = 0;    // alarms that reached alarm processing
     double seconds = 0;       // from the first arrival to the last
     double startSeconds = 0;  // from the start of the feed to the first arrival
     int64_t flowRecords = 0;  // records that arrived after the first arrival
-    bool persisting = true;  // the road's style copies every processed alarm for persistence
+    bool persisting = true;   // the road's style copies every processed alarm for persistence
 
     // Every record fed arrived exactly once where it belongs, and every alarm processed was persisted
     // (none, when the style persists nothing).

@@ -4,8 +4,8 @@
 // apart; between two walks they leave this core's cache. Walked plainly, every step waits for the
 // list node, then the holder, then the record, one miss after the other. A cursor some nodes ahead
 // reads the nodes early and prefetches holders and records, so those waits overlap with the work on
-// the records before them. Measured on the receive pass (bench/road_bench.cpp): without it each walk
-// costs about three memory round trips per record.
+// the records before them. Measured on the road (bench/road_bench.cpp): the steady flow costs a fifth
+// to two fifths less per record with the cursors than without.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +26,8 @@ inline void PrefetchRecord(const AlmRecord_t* record) {
 // before the step's work. The walk may move or remove nodes it has passed, never nodes ahead of it.
 class BatchPrefetch {
   public:
-    explicit BatchPrefetch(const AlmList& batch) : m_far(batch.begin()), m_near(batch.begin()), m_end(batch.end()) {
+    explicit BatchPrefetch(const AlmList& batch)
+        : m_far(batch.begin()), m_near(batch.begin()), m_end(batch.end()) {
         for (int i = 0; i < kFar && m_far != m_end; ++i) stepFar();
         for (int i = 0; i < kNear && m_near != m_end; ++i) stepNear();
     }

@@ -74,7 +74,8 @@ void applyCorrelationFlags(uint32_t& para8) {
 class CAlmRecTask::FdnTextIds {
   public:
     void Add(AlmRecord_t& record) {
-        m_records.push_back({&record, slotOf(record.getNE()), slotOf(record.getMoDn()), slotOf(record.getLinkDn())});
+        m_records.push_back(
+            {&record, slotOf(record.getNE()), slotOf(record.getMoDn()), slotOf(record.getLinkDn())});
     }
     void Clear() {
         m_slots.clear();
@@ -97,7 +98,8 @@ class CAlmRecTask::FdnTextIds {
     void SetIds() {
         constexpr size_t kAhead = 8;  // records whose id row is prefetched ahead of the one being set
         for (size_t i = 0; i < m_records.size(); ++i) {
-            if (i + kAhead < m_records.size()) __builtin_prefetch(&m_records[i + kAhead].record->intFdnIds, 1);
+            if (i + kAhead < m_records.size())
+                __builtin_prefetch(&m_records[i + kAhead].record->intFdnIds, 1);
             const Named& named = m_records[i];
             QVFMIntSeqSeq& row = named.record->intFdnIds;
             row.setValue(0, FDN_ID_COL_LINK, idAt(named.link));

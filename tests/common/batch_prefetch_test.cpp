@@ -1,8 +1,9 @@
+#include "common/batch_prefetch.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "common/batch_prefetch.h"
 #include "support/cases.h"
 
 namespace Norvfm {
