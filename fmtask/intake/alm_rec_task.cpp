@@ -73,15 +73,24 @@ void applyCorrelationFlags(uint32_t& para8) {
 // Keys view the records' own strings: the records outlive the map and keep their texts meanwhile.
 class CAlmRecTask::FdnTextIds {
   public:
+    // Called in the pass's walk: a failure here costs the batch its ids (as a failed lookup does),
+    // never its records.
     void Add(AlmRecord_t& record) {
-        m_records.push_back(
-            {&record, slotOf(record.getNE()), slotOf(record.getMoDn()), slotOf(record.getLinkDn())});
+        if (m_failed) return;
+        try {
+            m_records.push_back(
+                {&record, slotOf(record.getNE()), slotOf(record.getMoDn()), slotOf(record.getLinkDn())});
+        } catch (...) {
+            m_failed = true;
+        }
     }
+    bool Failed() const { return m_failed; }
     void Clear() {
         m_slots.clear();
         m_texts.clear();
         m_ids.clear();
         m_records.clear();
+        m_failed = false;
     }
     // One call to the id service for all the texts; unknown ones keep -2.
     void Resolve() {
@@ -132,6 +141,7 @@ class CAlmRecTask::FdnTextIds {
     std::vector<std::string_view> m_texts;                  // by slot
     std::vector<int32_t> m_ids;                             // by slot
     std::vector<Named> m_records;
+    bool m_failed = false;
 };
 
 std::atomic<CAlmRecTask*> CAlmRecTask::m_AlmRceTask{nullptr};
@@ -354,12 +364,16 @@ void CAlmRecTask::checkAlmsFdn(AlmList& records) {
 }
 
 void CAlmRecTask::setFdnIds(FdnTextIds& texts) {
-    try {
-        texts.Resolve();
-        texts.SetIds();
-    } catch (...) {
-        FMTRACE(TRACE_ERROR, "CAlmRecTask::checkAlmsFdn, throw some exception!");
+    bool failed = texts.Failed();  // the texts could not all be collected
+    if (!failed) {
+        try {
+            texts.Resolve();
+            texts.SetIds();
+        } catch (...) {
+            failed = true;
+        }
     }
+    if (failed) FMTRACE(TRACE_ERROR, "CAlmRecTask::checkAlmsFdn, throw some exception!");
 }
 
 int CAlmRecTask::WakeUpThread() {

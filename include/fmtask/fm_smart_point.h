@@ -83,7 +83,9 @@ class FMTASK_API FMCountable {
     ACE_Thread_Mutex* lock() const { return m_lock; }
 
   protected:
-    // For a holder that carries its record itself: the record goes with the holder, not by delete.
+    // For a holder that carries its record itself: the record is set once it is built, and goes with
+    // the holder, not by delete.
+    void holdOwnRecord(T* record) { m_record = record; }
     void forgetRecord() { m_record = nullptr; }
 
   private:
@@ -97,7 +99,10 @@ class FMTASK_API FMCountable {
 template <class T, class LockStrategy>
 class FMTASK_API FMCountableWithRecord final : public FMCountable<T, LockStrategy> {
   public:
-    explicit FMCountableWithRecord(const T& value) : FMCountable<T, LockStrategy>(&m_value), m_value(value) {}
+    // The base holds no record until the copy is made: a copy that throws leaves nothing to delete.
+    explicit FMCountableWithRecord(const T& value) : FMCountable<T, LockStrategy>(nullptr), m_value(value) {
+        this->holdOwnRecord(&m_value);
+    }
     ~FMCountableWithRecord() override { this->forgetRecord(); }
 
   private:

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -110,6 +111,18 @@ TEST(AlarmHandleTest, CopyInHolderGoesWithLastHandle) {
     EXPECT_EQ(record.moDn, std::string(64, 'm'));
     EXPECT_EQ(record.intFdnIds.getValue(0, FDN_ID_COL_LINK), 42);
     EXPECT_EQ(copy->intFdnIds.getValue(0, FDN_ID_COL_LINK), 7);
+}
+
+// A copy that fails while it is made leaves nothing behind: the exception reaches the caller, the
+// original is untouched and no holder deletes a record it never had.
+TEST(AlarmHandleTest, CopyInHolderThatThrowsLeavesNothing) {
+    struct ThrowsOnCopy {
+        ThrowsOnCopy() = default;
+        ThrowsOnCopy(const ThrowsOnCopy&) { throw std::runtime_error("copy failed"); }
+    };
+    using ThrowingPtr = FMSmartPoint<ThrowsOnCopy, FMSmartPointPoolLockStrategy<10>>;
+    ThrowsOnCopy original;
+    EXPECT_THROW(ThrowingPtr(FMCopyInHolder(), original), std::runtime_error);
 }
 
 // Cells of the FDN id rows, held in the record while they fit and on the heap once one does not: a
