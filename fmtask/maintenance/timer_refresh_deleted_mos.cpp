@@ -1,6 +1,7 @@
 #include "fmtask/timer_refresh_deleted_mos.h"
 
 #include "common/fm_trace.h"
+#include "common/library_lookup.h"
 #include "fmtask/mo_delete_process.h"
 #include "fmtask/result_codes.h"
 #include "maintenance/timer_pass.h"
@@ -46,8 +47,9 @@ int CTimerRefreshDeletedMOs::UnRegisterTimerTask() {
 
 int CTimerRefreshDeletedMOs::TimeOut(int) {
     return timers::RepeatGuardedPass(kName, [] {
-        // Creates and starts the MO-delete task on first use; null when it could not be made (traced).
-        if (CMODeleteProcess* process = CMODeleteProcess::instance()) process->refreshDeletedMOs();
+        // Creates and starts the MO-delete task on first use; none while the service stops or once
+        // the host destroyed it, so a pass never brings it back in a shutdown.
+        if (SingletonLease<CMODeleteProcess> process = LeaseMODeleteProcess()) process->refreshDeletedMOs();
     });
 }
 

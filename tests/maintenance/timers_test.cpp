@@ -19,8 +19,10 @@
 #include "fm_correlate_hm/correlate_engine.h"
 #include "fm_message/message_send_tool.h"
 #include "fm_persistence/cur_alm_mgr.h"
+#include "fmdb_common/service_flag.h"
 #include "fmtask/deleted_mo_buffer.h"
 #include "fmtask/fm_info_timer.h"
+#include "fmtask/mo_delete_process.h"
 #include "fmtask/mo_delete_timer.h"
 #include "fmtask/result_codes.h"
 #include "fmtask/timer_alarm_list_delete.h"
@@ -319,6 +321,17 @@ TEST_F(TimersTest, AThrowingPassIsTracedAndTheNextPassRuns) {
     EXPECT_EQ(CFMCounter::Total("CTimerCurAlmDump::TimeOut"), 0);
     EXPECT_EQ(Manager().FireTimer(id), 0);
     EXPECT_EQ(PassCalls(), (std::vector<std::string>{"CurAlmMgr::storeIntoDB 0"}));
+}
+
+// A refresh pass in a shutdown, after the host destroyed the MO-delete task, does not make it again.
+TEST_F(TimersTest, ARefreshPassWhileStoppingDoesNotBringBackTheMoDeleteTask) {
+    CMODeleteProcess::instance();
+    CMODeleteProcess::destroy();
+    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
+    CTimerRefreshDeletedMOs* timer = CTimerRefreshDeletedMOs::instance();
+    ASSERT_EQ(timer->RegisterTimerTask(), FM_OK);
+    EXPECT_EQ(timer->TimeOut(TimerPeer::TimerId(*timer)), 0);
+    EXPECT_FALSE(CMODeleteProcessPeer::Alive());
 }
 
 TEST_F(TimersTest, AFailedBufferRefreshIsTracedAndTheNextPassRuns) {
