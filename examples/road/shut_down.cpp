@@ -44,9 +44,6 @@ void StopTimer(std::atomic<Timer*>& instance) {
 }
 
 void StopTimers() {
-    // One shutdown at a time here, so none unregisters through a timer another one freed.
-    static std::mutex timersMutex;
-    std::lock_guard<std::mutex> guard(timersMutex);
     StopTimer(CTimerCurAlmDump::_instance);
     StopTimer(CTimerAlmDuration::_instance);
     StopTimer(CTimerAlmGIdInoDB::_instance);
@@ -67,8 +64,8 @@ void ShutDownLibrary(const ShutDownSteps& steps) {
     // One shutdown at a time: a second one that found a step already done by the first would go on
     // to free what the first is still stopping (the deleted-MO buffer under a MO-delete pass it is
     // joining, the rule registry under its fini). The second waits and then finds everything released.
-    static std::recursive_mutex shutDownMutex;
-    std::lock_guard<std::recursive_mutex> shutDownGuard(shutDownMutex);
+    static std::mutex shutDownMutex;
+    std::lock_guard<std::mutex> shutDownGuard(shutDownMutex);
     CFMServiceFlag* flag = CFMServiceFlag::instance();
     const int before = flag->getServiceStatus();
     flag->setServiceStatus(FM_SERVICE_STOPPING);
@@ -77,16 +74,11 @@ void ShutDownLibrary(const ShutDownSteps& steps) {
     // The dispatcher first: it feeds the security-event thread and the task manager's worker.
     CSysMaintain::Destroy();
     // The tasks the host constructed itself: unpublished first, so no producer finds them any more,
-    // then deleted (each stops its thread after the pass in progress). Taken under one lock, so two
-    // shutdowns at once delete each task once.
+    // then deleted (each stops its thread after the pass in progress).
     CNESynTask* synTask = nullptr;
     CSMEventProcessTask* smTask = nullptr;
-    {
-        static std::mutex hostTasksMutex;
-        std::lock_guard<std::mutex> guard(hostTasksMutex);
-        std::swap(synTask, g_NESynTask);
-        std::swap(smTask, g_SMEvtProcessTask);
-    }
+    std::swap(synTask, g_NESynTask);
+    std::swap(smTask, g_SMEvtProcessTask);
     delete synTask;
     delete smTask;
     CAlmRecTask::Destroy();
