@@ -118,9 +118,11 @@ const BatchOperation_t* FindBatchOperation(int type) {
 int CAlmOperateTask::batchOperateAlarm(const ClientOPInfo_t& client, int32_t batchId, int type,
                                        FailMap_t& failMap, const std::string& batchText) const {
     FuncTraceWrapper scope("CAlmOperateTask::batchOperateAlarm");
+    CTCBuffMgr* buffer = nullptr;
+    const int32_t session = client.clientId;
+    bool joined = false;  // the pieces are joined: the client waits for the batch's result
     try {
-        CTCBuffMgr* buffer = CTCBuffMgr::Instance();
-        const int32_t session = client.clientId;
+        buffer = CTCBuffMgr::Instance();
         Ids ids;
         const int32_t piece = buffer->BuffMgr(batchId, session, ids, batchText);
         if (piece == FM_BATCH_CONTINUE) {
@@ -128,6 +130,7 @@ int CAlmOperateTask::batchOperateAlarm(const ClientOPInfo_t& client, int32_t bat
             return FM_OK;
         }
         if (piece != FM_OK) return piece;
+        joined = true;
 
         std::string key;
         const int accId = getAccID(type, key);
@@ -174,6 +177,9 @@ int CAlmOperateTask::batchOperateAlarm(const ClientOPInfo_t& client, int32_t bat
         return result;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::batchOperateAlarm, throw some exception!");
+        if (joined)
+            StoreThrownBatchResult("CAlmOperateTask::batchOperateAlarm", buffer, batchId, session, failMap,
+                                   batchText);
         return FM_EXCEPTION;
     }
 }

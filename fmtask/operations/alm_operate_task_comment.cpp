@@ -28,6 +28,7 @@
 #include "fmtask/result_codes.h"
 #include "globalutil/norv_global_utils.h"
 #include "operations/alm_attr_common.h"
+#include "operations/batch_operations.h"
 #include "operations/comment_event.h"
 
 namespace Norvfm {
@@ -158,12 +159,14 @@ int CAlmOperateTask::batchChangeAlarmComment(const ClientOPInfo_t& client, int32
                                              const std::string& comment, const std::string&,
                                              FailMap_t& failMap, const std::string& batchText) {
     FuncTraceWrapper scope("CAlmOperateTask::batchChangeAlarmComment");
+    CTCBuffMgr* buffer = nullptr;
+    bool joined = false;  // the pieces are joined: the client waits for the batch's result
     try {
         if (IsCommentTooLong(comment)) {
             TraceTooLong(comment);
             return FM_COMMENT_TOO_LONG;
         }
-        CTCBuffMgr* buffer = CTCBuffMgr::Instance();
+        buffer = CTCBuffMgr::Instance();
         std::list<int32_t> ids;
         const int32_t buffered = buffer->BuffMgr(batchId, client.clientId, ids, batchText);
         if (buffered == FM_BATCH_CONTINUE) {
@@ -171,6 +174,7 @@ int CAlmOperateTask::batchChangeAlarmComment(const ClientOPInfo_t& client, int32
             return FM_OK;
         }
         if (buffered != FM_OK) return buffered;
+        joined = true;
         int32_t result = FM_FAIL;
         {
             ACE_Guard<ACE_Thread_Mutex> guard(CommentLogMutex(logType));
@@ -196,6 +200,9 @@ int CAlmOperateTask::batchChangeAlarmComment(const ClientOPInfo_t& client, int32
         return result;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::batchChangeAlarmComment, throw some exception!");
+        if (joined)
+            StoreThrownBatchResult("CAlmOperateTask::batchChangeAlarmComment", buffer, batchId,
+                                   client.clientId, failMap, batchText);
         return FM_EXCEPTION;
     }
 }

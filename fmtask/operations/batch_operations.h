@@ -6,9 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <string>
 
+#include "common/fm_trace.h"
+#include "fm_business/tc_buff_mgr.h"
 #include "fm_common/client_op_info.h"
 #include "fmtask/fail_map.h"
+#include "fmtask/result_codes.h"
 
 namespace Norvfm {
 
@@ -33,5 +37,16 @@ extern const std::array<BatchOperation_t, 12> kBatchOperations;
 
 // The type's row, or null for an unsupported type.
 const BatchOperation_t* FindBatchOperation(int type);
+
+// For a complete client batch whose operation threw: the client gets FM_EXCEPTION with no id done
+// rather than no answer at all. A buffer that throws again is traced, not passed on.
+inline void StoreThrownBatchResult(const char* function, CTCBuffMgr* buffer, int32_t batchId, int32_t session,
+                                   FailMap_t& failMap, const std::string& batchText) {
+    try {
+        if (buffer) buffer->SetOperateRst(batchId, session, FM_EXCEPTION, failMap, 0, batchText);
+    } catch (...) {
+        FMTRACE(TRACE_ERROR, "%s, the batch result could not be stored!", function);
+    }
+}
 
 }  // namespace Norvfm

@@ -290,13 +290,6 @@ TEST_F(AckTest, TheRecordBodyNamesTheOperationAndNeverTheToken) {
 }
 
 // Exceptions never leave the operations: FM_EXCEPTION and the operation's trace.
-class ThrowingRightCheck : public CFMAudit {
-  public:
-    int32_t RightCheckAndFailAudit(const std::string&, const SMCommon::SecurityToken&) override {
-        throw std::runtime_error("security manager down");
-    }
-};
-
 TEST_F(AckTest, AStoreExceptionIsCaughtAndAudited) {
     CurAlmMgr::Install(std::make_unique<ThrowingStore>());
     const ClientOPInfo_t client = MakeClient("alice");

@@ -561,6 +561,17 @@ TEST_F(DispatchTest, AStoreThatThrowsFilesTheWholeBatchUnderTheException) {
     EXPECT_EQ(stored.successCount, 0u);
 }
 
+// A right check that throws once the pieces are joined: the client still gets the batch's answer.
+TEST_F(DispatchTest, AJoinedBatchWhoseRightCheckThrowsIsAnsweredWithTheException) {
+    CFMAudit::Install(std::make_unique<ThrowingRightCheck>());
+    AddOnNe(1, 1);
+    EXPECT_EQ(Send(1, {1}), FM_EXCEPTION);
+    const CTCBuffMgr::OperateRst stored = OnlyStored();
+    EXPECT_EQ(stored.result, FM_EXCEPTION);
+    EXPECT_EQ(stored.successCount, 0u);
+    EXPECT_FALSE(Acked(1));
+}
+
 TEST_F(DispatchTest, NoExceptionLeavesTheDispatcher) {
     auto buffer = std::make_unique<ScriptedBuffer>();
     buffer->raise = true;

@@ -383,6 +383,28 @@ TEST_F(CommentTest, ABatchStoreExceptionIsCaught) {
     EXPECT_TRUE(Traced(5, "CAlmOperateTask::batchChangeAlarmComment, throw some exception!"));
 }
 
+// The batch's result cannot be kept the first time: the client still gets an answer, the exception.
+TEST_F(CommentTest, AJoinedBatchThatThrowsIsAnsweredWithTheException) {
+    struct AnswerFailsOnce : CTCBuffMgr {
+        int32_t BuffMgr(int32_t, int32_t, std::list<int32_t>& ids, const std::string&) override {
+            ids = {41};
+            return FM_OK;
+        }
+        int32_t SetOperateRst(int32_t batchId, int32_t sessionId, int32_t result, const FailMap_t& failMap,
+                              uint32_t successCount, std::string batchText) override {
+            if (result != FM_EXCEPTION) throw std::runtime_error("result store down");
+            return CTCBuffMgr::SetOperateRst(batchId, sessionId, result, failMap, successCount, batchText);
+        }
+    };
+    CTCBuffMgr::Install(std::make_unique<AnswerFailsOnce>());
+    FailMap_t failMap;
+    EXPECT_EQ(Batch(9, "x", "1/1:41", failMap), FM_EXCEPTION);
+    const std::vector<CTCBuffMgr::OperateRst> results = Results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].result, FM_EXCEPTION);
+    EXPECT_EQ(results[0].successCount, 0u);
+}
+
 // --- Manual notification ---
 
 struct NotifyCase {

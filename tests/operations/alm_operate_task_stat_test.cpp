@@ -139,13 +139,6 @@ class PlannedAlarmLog : public CAlarmLogMgr {
     std::vector<Ids> m_asked;
 };
 
-class ThrowingRightCheck : public CFMAudit {
-  public:
-    int32_t RightCheckAndFailAudit(const std::string&, const SMCommon::SecurityToken&) override {
-        throw std::runtime_error("security service down");
-    }
-};
-
 class StatTest : public OperateTaskTest {
   protected:
     void SetUp() override {

@@ -20,6 +20,7 @@
 #include "fm_common/central_cfg.h"
 #include "fm_common/common_event_sender.h"
 #include "fm_common/fdn_manager.h"
+#include "fm_common/fm_audit.h"
 #include "fm_common/fm_task_mgr.h"
 #include "fm_common/norv_setting_op.h"
 #include "fm_common/task_buf_mgr.h"
@@ -46,6 +47,14 @@ namespace test {
 class ThrowingTaskMgr : public CFMTaskMgr {
   public:
     int32_t PutMsg(CFMMsgPack*) override { throw std::runtime_error("task manager down"); }
+};
+
+// A security service that throws on every right check.
+class ThrowingRightCheck : public CFMAudit {
+  public:
+    int32_t RightCheckAndFailAudit(const std::string&, const SMCommon::SecurityToken&) override {
+        throw std::runtime_error("security service down");
+    }
 };
 
 // An event channel that lets no supplier connect.
