@@ -249,9 +249,16 @@ long CAlmOperateTask::setNESynAttr(const ClientOPInfo_t& client, const std::list
         }
         if (result != FM_OK)
             FMTRACE(TRACE_ERROR, "CAlmOperateTask::setNESynAttr to Memery failed, lRet:%d", result);
-        int32_t read = FM_OK;
-        const int lctSwitch = ReadLctSwitch(read);
-        AuditSingle(result, kSynAttrAuditKind, SynAttrDetail(attrs, lctSwitch), kSynAttrKey, client.token);
+        // The detail only describes the change: a read for it that throws leaves it empty, and the
+        // committed change is still audited and its result returned.
+        std::wstring detail;
+        try {
+            int32_t read = FM_OK;
+            detail = SynAttrDetail(attrs, ReadLctSwitch(read));
+        } catch (...) {
+            FMTRACE(TRACE_ERROR, "CAlmOperateTask::setNESynAttr, throw some exception!");
+        }
+        AuditSingle(result, kSynAttrAuditKind, detail, kSynAttrKey, client.token);
         return result;
     } catch (...) {
         FMTRACE(TRACE_ERROR, "CAlmOperateTask::setNESynAttr, throw some exception!");

@@ -533,6 +533,18 @@ TEST_F(StatTest, SynAttrsDatabaseFailureWritesNothingElse) {
     EXPECT_TRUE(Audits().empty());
 }
 
+// The change is committed before the detail is read: a switch read that throws still audits it and
+// returns its result.
+TEST_F(StatTest, SynAttrsAreAuditedWhenTheDetailCannotBeRead) {
+    faults.Throw("CNorvSettingOP::getLctSyncSwitch");
+    EXPECT_EQ(Task().setNESynAttr(client, kAllThree), FM_OK);
+    EXPECT_EQ(Settings().NESynAttrs(), kAllThree);
+    const std::vector<AuditRecord> audits = Audits();
+    ASSERT_EQ(audits.size(), 1u);
+    EXPECT_EQ(audits[0].result, FM_OK);
+    EXPECT_TRUE(audits[0].detail.empty());
+}
+
 struct MemoryFailureCase {
     const char* name;
     bool raise;  // else the table answers kStoreCode
