@@ -9,6 +9,7 @@
 #include "EAM.hh"
 #include "common/fm_trace.h"
 #include "common/id_map_notify.h"
+#include "common/library_lookup.h"
 #include "eamevent/eam_event.h"
 #include "em_client/event_base.h"
 #include "fm_client/product_customize.h"
@@ -74,7 +75,10 @@ bool ValidNEOid(const EAM::NE& ne, std::string& oid) {
 void ReaddCreatedNEs(const EAM::NESeq& nes) {
     for (CORBA::ULong i = 0; i < nes.length(); ++i) {
         std::string oid;
-        if (ValidNEOid(nes[i], oid)) CMODeleteProcess::instance()->readdDeletedMoEvent(oid);
+        if (!ValidNEOid(nes[i], oid)) continue;
+        // Made and started on first use; none while the service stops or once the host destroyed it.
+        if (SingletonLease<CMODeleteProcess> process = LeaseMODeleteProcess())
+            process->readdDeletedMoEvent(oid);
     }
 }
 

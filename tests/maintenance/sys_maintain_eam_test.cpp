@@ -15,11 +15,13 @@
 #include "fm_common/ne_type.h"
 #include "fm_common/rec_string_map.h"
 #include "fm_message/message_send_tool.h"
+#include "fmdb_common/service_flag.h"
 #include "fmdb_fm/fm_db_util.h"
 #include "fmtask/sys_maintain.h"
 #include "maintenance/mo_delete_fixture.h"
 #include "support/anys.h"
 #include "support/cases.h"
+#include "support/peers.h"
 
 namespace Norvfm {
 namespace test {
@@ -114,6 +116,15 @@ TEST_F(SysMaintainEAMTest, CreatedNEsLeaveTheDeleteBookkeepingAndAreAnnouncedOnc
     EXPECT_EQ(changes[0].kind, 0u);
     EXPECT_EQ(changes[0].oids, (std::list<std::string>{"1001"}));
     EXPECT_TRUE(AddedTypes().empty());
+}
+
+// In a shutdown, after the host destroyed the MO-delete task, a created NE does not make it again.
+TEST_F(SysMaintainEAMTest, ACreatedNEWhileStoppingDoesNotBringBackTheMoDeleteTask) {
+    CMODeleteProcess::instance();
+    CMODeleteProcess::destroy();
+    CFMServiceFlag::instance()->setServiceStatus(FM_SERVICE_STOPPING);
+    EXPECT_EQ(Dispatch(1, 1, NEsAny({"NE=1"})), FM_OK);
+    EXPECT_FALSE(CMODeleteProcessPeer::Alive());
 }
 
 struct NEChangeCase {
