@@ -73,12 +73,6 @@ class FaultyEventLog : public CEventLogMgr {
     const FaultPlan& m_plan;
 };
 
-// Function traces on for the test's span.
-struct FunctionTraceOn {
-    FunctionTraceOn() { TraceClient::SetFunctionTrace(true); }
-    ~FunctionTraceOn() { TraceClient::SetFunctionTrace(false); }
-};
-
 class AdmcTest : public AttrOpTest {
   protected:
     void SetUp() override {

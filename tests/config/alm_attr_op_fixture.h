@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "call_journal.h"
+#include "common_log/trace_client.h"
 #include "fm_business/alarm_redefine_mgr.h"
 #include "fm_business/alm_knowlg_log.h"
 #include "fm_business/name_group_config_mgr.h"
@@ -43,6 +44,12 @@ namespace test {
 inline const AlarmInfo_t kA{1, 1};
 inline const AlarmInfo_t kB{1, 2};
 inline const AlarmInfo_t kC{2, 7};
+
+// Function traces on for the test's span.
+struct FunctionTraceOn {
+    FunctionTraceOn() { TraceClient::SetFunctionTrace(true); }
+    ~FunctionTraceOn() { TraceClient::SetFunctionTrace(false); }
+};
 
 struct CAlmAttrOPPeer {
     static ACE_Thread_Mutex& InstanceLock(CAlmAttrOP& op) { return op.m_mutex; }

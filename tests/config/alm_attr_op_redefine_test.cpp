@@ -724,10 +724,7 @@ TEST_F(RedefineReadTest, AThrowingStoreGivesTheExceptionCode) {
 // --- Threads and exceptions ---
 
 TEST_F(RedefineTest, TwoChangesNeverMeetInTheStore) {
-    struct FunctionTraceOn {
-        FunctionTraceOn() { TraceClient::SetFunctionTrace(true); }
-        ~FunctionTraceOn() { TraceClient::SetFunctionTrace(false); }
-    } functionTrace;
+    FunctionTraceOn functionTrace;
     HeldCall held;
     RedefineStore().holdFirst = &held;
     int first = 0;
@@ -743,7 +740,9 @@ TEST_F(RedefineTest, TwoChangesNeverMeetInTheStore) {
         });
         ASSERT_TRUE(held.entered.Wait());
         // The first change holds the instance lock while the store works.
-        EXPECT_EQ(CAlmAttrOPPeer::InstanceLock(Op()).tryacquire(), -1);
+        const int taken = CAlmAttrOPPeer::InstanceLock(Op()).tryacquire();
+        EXPECT_EQ(taken, -1);
+        if (taken == 0) CAlmAttrOPPeer::InstanceLock(Op()).release();  // so the calls can still end
         AsyncCall two([&] { second = Set(kAdd, {Rule(2, kB)}); });
         EXPECT_TRUE(Eventually(
             [] { return TraceCount(TRACE_DETAIL, "CAlmAttrOP::manageReDefineAlarmLevel enter") == 2; }));

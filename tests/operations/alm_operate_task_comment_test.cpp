@@ -225,7 +225,9 @@ TEST_P(CommentMutexTest, WaitsWhileAnotherThreadHoldsItsLogsMutex) {
     {
         ACE_Guard<ACE_Thread_Mutex> other(MutexOf(!c.eventLog));
         AsyncCall free([&] { result = Change(c.csn, c.logType, "free"); });
-        ASSERT_TRUE(free.Wait()) << "the other log's mutex does not hold it";
+        const bool done = free.Wait();
+        other.release();  // a change that does wait ends before the call is joined
+        ASSERT_TRUE(done) << "the other log's mutex does not hold it";
         EXPECT_EQ(result, FM_OK);
     }
     Latch held(1);
