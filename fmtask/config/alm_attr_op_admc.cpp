@@ -37,20 +37,18 @@ struct AuditedTypes {
 // with a count of 0 when there is nothing to change; the read's code when the stored rules cannot
 // be read.
 int32_t AuditedTypesOf(const std::list<AlarmInfo_t>& alarms, AuditedTypes& audited) {
-    if (!alarms.empty()) {
-        audited.count = static_cast<uint32_t>(alarms.size());
-        audited.detail = changeAlarm2Wstring(alarms.front());
-        return FM_OK;
-    }
     std::list<AlarmInfo_t> stored;
-    const int32_t result = CADMCConfigMgr::instance()->getADMCRules(stored);
-    if (result != FM_OK) {
-        FMTRACE(TRACE_ERROR, "CAlmAttrOP::manageADMCConfig getADMCRules fail,ret: %d", result);
-        return result;
+    if (alarms.empty()) {
+        const int32_t result = CADMCConfigMgr::instance()->getADMCRules(stored);
+        if (result != FM_OK) {
+            FMTRACE(TRACE_ERROR, "CAlmAttrOP::manageADMCConfig getADMCRules fail,ret: %d", result);
+            return result;
+        }
     }
-    if (!stored.empty()) {
-        audited.count = static_cast<uint32_t>(stored.size());
-        audited.detail = changeAlarm2Wstring(stored.front());
+    const std::list<AlarmInfo_t>& types = alarms.empty() ? stored : alarms;
+    if (!types.empty()) {
+        audited.count = static_cast<uint32_t>(types.size());
+        audited.detail = changeAlarm2Wstring(types.front());
     }
     return FM_OK;
 }

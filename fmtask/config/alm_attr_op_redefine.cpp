@@ -34,10 +34,6 @@ const char* const kDelKey = "Del_Redefine_Alm_Level";
 const char* const kUpdateKey = "Update_Redefine_Alm_Level";
 const char* const kAllWeekDays = "7,1,2,3,4,5,6,";
 
-void addFailedAlarm(AlmFailMap_t& failMap, const AlarmInfo_t& alarm, int32_t code) {
-    addFailedId(failMap, alarm, code);
-}
-
 bool Has(const Fields& fields, const char* key) {
     return fields.count(key) != 0;
 }
@@ -154,7 +150,7 @@ void DropRefused(Rules& rules, Texts& texts, AlmFailMap_t& almFailMap, Allowed a
     Sift(rules, texts, nullptr, [&](const CAlarmRedefineAttr& rule, std::string*, Fields*) {
         if (allowed(rule)) return true;
         trace(rule);
-        addFailedAlarm(almFailMap, rule.alarm, FM_NO_MO_RIGHT);
+        addFailedId(almFailMap, rule.alarm, FM_NO_MO_RIGHT);
         return false;
     });
 }

@@ -4,10 +4,8 @@ namespace Norvfm {
 
 namespace Fields = Norvem::CommentChangedEventFields;
 
+// The header (partition, source class, event type) is left to the sender, as the host's event is.
 CCommentChangedEvent::CCommentChangedEvent() : FieldEvent(Fields::Count) {
-    setPartition(0);
-    setSourceClass("MyCommentChangedSourceClass");
-    setEventType("CommentChangedEvent");
     setType(0);
     setlCsn(0);
     setlLogType(0);

@@ -23,19 +23,20 @@ int32_t FmIDMapMgr::updateIdMapMem(const std::string& kind) {
     host::Journal("FmIDMapMgr::updateIdMapMem", kind);
     auto table = TablesByKind().find(kind);
     if (table == TablesByKind().end()) return FM_FAIL;
-    std::map<int, std::string> rows = Norvfmdb::host::CFMIdMapTables::instance()->rows(table->second);
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_maps[kind].swap(rows);
+    reload(kind, table->second);
     return FM_OK;
 }
 
 int32_t FmIDMapMgr::UpgradeGroupIdMap() {
     host::Journal("FmIDMapMgr::UpgradeGroupIdMap");
-    std::map<int, std::string> rows =
-        Norvfmdb::host::CFMIdMapTables::instance()->rows(Norvfmdb::host::kGroupIdMapTable);
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_maps["groupId"].swap(rows);
+    reload("groupId", Norvfmdb::host::kGroupIdMapTable);
     return FM_OK;
+}
+
+void FmIDMapMgr::reload(const std::string& kind, const std::string& table) {
+    std::map<int, std::string> rows = Norvfmdb::host::CFMIdMapTables::instance()->rows(table);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_maps[kind].swap(rows);
 }
 
 std::map<int, std::string> FmIDMapMgr::IdMap(const std::string& kind) const {

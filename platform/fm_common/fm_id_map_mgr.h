@@ -28,6 +28,9 @@ class FMHOST_API FmIDMapMgr {
     std::map<int, std::string> IdMap(const std::string& kind) const;
 
   private:
+    // Reads the table's rows and swaps them in as the kind's map.
+    void reload(const std::string& kind, const std::string& table);
+
     mutable std::mutex m_mutex;
     std::map<std::string, std::map<int, std::string>> m_maps;
 };
